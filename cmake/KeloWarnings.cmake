@@ -1,0 +1,13 @@
+# Warning flags for the project's own targets; third-party headers come in as system includes.
+add_library(kelo_warnings INTERFACE)
+target_compile_options(kelo_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wimplicit-fallthrough -Wnull-dereference -Wformat=2)
+if(KELO_WERROR)
+  target_compile_options(kelo_warnings INTERFACE -Werror)
+endif()
+
+if(KELO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
