@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/bridge/music_types.h"
+
+#include <QFuture>
+#include <QImage>
+
+#include <optional>
+
+namespace kelo {
+
+// The operations of the Music bridge that the player model uses; MusicBridge implements them and
+// tests substitute a recording double. Called from the UI thread. Every future completes once;
+// callers attach continuations with a context object (`future.then(this, ...)`) so that results
+// are handled on the UI thread.
+class MusicOperations {
+public:
+    virtual ~MusicOperations() = default;
+
+    // Whether the player is running: its MPRIS bus name has an owner. Cheap; never launches it.
+    virtual bool isRunning() = 0;
+
+    virtual QFuture<MusicResult<PlaybackSnapshot>> snapshot() = 0;
+    // Never fails: any failure is an absent image.
+    virtual QFuture<std::optional<QImage>> currentArtwork() = 0;
+    virtual QFuture<MusicStatus> setPosition(double seconds) = 0;
+    virtual QFuture<MusicStatus> setVolume(qint64 level) = 0;
+    virtual QFuture<MusicStatus> setShuffle(bool on) = 0;
+    virtual QFuture<MusicStatus> play(const PlayRequest& request) = 0;
+    // Wraps a command body in the tell block and runs it uncached.
+    virtual QFuture<MusicStatus> tell(const QString& body) = 0;
+};
+
+} // namespace kelo
