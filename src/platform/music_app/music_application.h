@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/music_app/library_source.h"
+#include "platform/script/application.h"
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+namespace kelo::music_app {
+
+// The Music application of the scripts, answered by an MPRIS2 player on the session bus
+// (org.mpris.MediaPlayer2.<player>) and by the music-folder library. Every D-Bus call carries a
+// timeout and blocks the calling thread: the script worker thread only.
+class MusicApplication : public script::Application {
+public:
+    // `player` is the part after "org.mpris.MediaPlayer2."; `playlistFolder` is where new user
+    // playlists are written.
+    MusicApplication(LibrarySource& library, QString player = playerFromEnvironment(),
+                     QString playlistFolder = defaultPlaylistFolder(),
+                     std::chrono::milliseconds callTimeout = std::chrono::seconds(2));
+    ~MusicApplication() override;
+
+    // KELO_PLAYER, or "kelo" when it is unset or empty.
+    static QString playerFromEnvironment();
+    // $XDG_DATA_HOME/kelo/playlists.
+    static QString defaultPlaylistFolder();
+    // org.mpris.MediaPlayer2.<player>
+    static QString serviceName(const QString& player);
+
+    const QString& player() const;
+
+    const script::Terminology& terminology() const override;
+    script::Outcome<script::Descriptor> get(const script::Specifier& reference) override;
+    std::optional<script::Failure> set(const script::Specifier& reference,
+                                       const script::Descriptor& value) override;
+    script::Outcome<qint64> count(const script::Specifier& reference) override;
+    script::Outcome<bool> exists(const script::Specifier& reference) override;
+    script::Outcome<script::Descriptor> make(const QString& element,
+                                             const script::Descriptor& properties) override;
+    std::optional<script::Failure> remove(const script::Specifier& reference) override;
+    script::Outcome<script::Descriptor> duplicate(const script::Specifier& reference,
+                                                  const script::Specifier& destination) override;
+    script::Outcome<script::Descriptor>
+    command(const QString& name, const std::optional<script::Descriptor>& directObject) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace kelo::music_app
