@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class Collator;
+U_NAMESPACE_END
+
+namespace kelo {
+
+// The natural order of folded texts under one locale: ICU collation at primary strength (case,
+// width and accents do not decide) with digit runs compared by value. Binary keys made by key()
+// compare with plain byte order exactly as compare() does. Not thread-safe: use current(),
+// which gives each thread its own.
+class Collation {
+public:
+    explicit Collation(const char* localeName);
+    ~Collation();
+    Collation(const Collation&) = delete;
+    Collation& operator=(const Collation&) = delete;
+
+    // The collation of the ICU default locale, for the calling thread; rebuilt when the default
+    // locale changes.
+    static Collation& current();
+
+    const std::string& localeName() const { return localeName_; }
+    // <0, 0 or >0 as `a` orders before, with or after `b` (both UTF-8).
+    int compare(std::string_view a, std::string_view b) const;
+    // The binary collation key of `text` (UTF-8), to be compared byte-wise.
+    std::string key(std::string_view text) const;
+
+private:
+    std::string localeName_;
+    std::unique_ptr<icu::Collator> collator_;
+};
+
+} // namespace kelo

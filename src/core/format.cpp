@@ -1,0 +1,46 @@
+#include "core/format.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+namespace kelo::Format {
+
+std::string clock(double seconds) {
+    if (!std::isfinite(seconds)) return "0:00";
+    const double whole = std::floor(seconds);
+    // Clamped so that the conversion is defined; no play time comes near either end.
+    constexpr double limit = 9.0e15;
+    const std::int64_t n = whole > limit ? static_cast<std::int64_t>(limit)
+                                         : static_cast<std::int64_t>(std::max(whole, -1.0));
+    const std::int64_t t = n < 0 ? 0 : n;
+    char text[48];
+    if (n >= 3600) {
+        std::snprintf(text, sizeof text, "%" PRId64 ":%02" PRId64 ":%02" PRId64, t / 3600,
+                      (t % 3600) / 60, t % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%" PRId64 ":%02" PRId64, (t % 3600) / 60, t % 60);
+    }
+    return text;
+}
+
+std::string hexID(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIX64, value);
+    return text;
+}
+
+std::string appleScriptQuote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    for (char c : text) {
+        if (c == '\\' || c == '"') out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+} // namespace kelo::Format

@@ -1,0 +1,67 @@
+#include "platform/defaults/defaults_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+namespace kelo {
+
+DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
+    QFile file(path_);
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError_ = QStringLiteral("cannot read %1: %2").arg(path_, file.errorString());
+        qWarning("kelo: %s", qUtf8Printable(lastError_));
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        lastError_ =
+            error.error != QJsonParseError::NoError
+                ? QStringLiteral("%1 is not valid JSON: %2").arg(path_, error.errorString())
+                : QStringLiteral("%1 does not hold a JSON object").arg(path_);
+        qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+        return;
+    }
+    values_ = document.object();
+}
+
+QString DefaultsStore::defaultPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kelo/defaults.json");
+}
+
+bool DefaultsStore::setValue(const QString& key, const QJsonValue& value) {
+    values_.insert(key, value);
+    return write();
+}
+
+bool DefaultsStore::write() {
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        lastError_ = QStringLiteral("cannot create the folder %1").arg(folder);
+        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
+        return false;
+    }
+    // QSaveFile writes beside the file and renames over it, so a crash never leaves it torn.
+    QSaveFile file(path_);
+    const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
+    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    if (!written) file.cancelWriting();
+    written = written && file.commit();
+    if (!written) {
+        lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
+        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+} // namespace kelo
