@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/common/clock.h"
+#include "app/library/library_status.h"
+#include "core/catalog.h"
+
+#include <QCache>
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace kelo {
+
+class MediaItem;
+
+// The one long-lived reader of the music library: it reads the music folder in a background
+// task, publishes the catalog and load status, and serves artwork and thumbnails of its songs.
+// UI thread only (the reading and the decoding run on their own threads and report back here).
+class LibraryStore : public QObject {
+    Q_OBJECT
+
+public:
+    // The library root is $KELO_LIBRARY, else the XDG music folder; the cache is
+    // $XDG_CACHE_HOME/kelo/library.sqlite; playlists are also read from
+    // $XDG_DATA_HOME/kelo/playlists.
+    explicit LibraryStore(QObject* parent = nullptr);
+    // An empty `cachePath` reads without a cache.
+    LibraryStore(QString root, QString cachePath, Clock& clock = Clock::system(),
+                 QObject* parent = nullptr);
+    LibraryStore(QString root, QString cachePath, QString playlistsDir, Clock& clock,
+                 QObject* parent = nullptr);
+    ~LibraryStore() override;
+
+    // The catalog of the last successful reading; Catalog::empty() before the first.
+    std::shared_ptr<const Catalog> catalog() const { return catalog_; }
+    LibraryStatus status() const { return status_; }
+    // Whether a reading is in progress.
+    bool isLoading() const { return loading_; }
+
+    // Starts a reading unless one runs, or unless `force` is false and the last reading ended 60
+    // seconds ago or less.
+    void load(bool force);
+
+    // The song's full artwork, or a null image. Decodes on this thread; cached.
+    QImage artwork(const QString& id);
+    // The cached thumbnail of the song at `maxPixel`, or a null image; never decodes.
+    QImage cachedThumbnail(const QString& id, int maxPixel) const;
+    // The song's artwork with its longer side at most `maxPixel`, upright; a null image when it
+    // has none. Decodes on the "kelo.thumbs" pool; the future finishes on this thread's event
+    // loop after the thumbnail cache is updated.
+    QFuture<QImage> thumbnail(const QString& id, int maxPixel);
+    // The same, calling `done` on this thread unless `context` is gone by then.
+    void thumbnail(const QString& id, int maxPixel, QObject* context,
+                   std::function<void(const QImage&)> done);
+
+    // The cache key of a thumbnail: "id@size".
+    static QString thumbnailKey(const QString& id, int maxPixel);
+
+    // Where the library lives, as given or as found at construction.
+    const QString& root() const { return root_; }
+
+signals:
+    void catalogChanged();
+    void statusChanged();
+    void loadingChanged();
+
+private:
+    struct Loaded;
+    using ItemMap = std::unordered_map<QString, std::shared_ptr<const MediaItem>>;
+
+    void finish(std::shared_ptr<Loaded> loaded);
+
+    QString root_;
+    QString cachePath_;
+    QString playlistsDir_;
+    Clock& clock_;
+
+    std::shared_ptr<const Catalog> catalog_;
+    LibraryStatus status_ = LibraryStatus::loading();
+    std::shared_ptr<const ItemMap> items_;
+    std::optional<Clock::TimePoint> lastLoad_;
+    bool loading_ = false;
+
+    QCache<QString, QImage> artCache_;
+    QCache<QString, QImage> thumbCache_;
+    QThreadPool readPool_;
+    QThreadPool thumbQueue_;
+};
+
+} // namespace kelo
