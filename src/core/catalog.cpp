@@ -93,10 +93,20 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     libraryTracks_ = library;
     std::stable_sort(libraryTracks_.begin(), libraryTracks_.end(), byTitle);
 
-    std::stable_sort(playlists_.begin(), playlists_.end(),
-                     [&](const PlaylistInfo& a, const PlaylistInfo& b) {
-                         return ranks.rank(a.name()) < ranks.rank(b.name());
-                     });
+    // Sorted through a permutation: moving the records would move the texts the ranks view.
+    std::vector<std::size_t> playlistOrder(playlists_.size());
+    std::vector<std::uint32_t> nameRank(playlists_.size());
+    for (std::size_t i = 0; i < playlists_.size(); ++i) {
+        playlistOrder[i] = i;
+        nameRank[i] = ranks.rank(playlists_[i].name());
+    }
+    std::stable_sort(playlistOrder.begin(), playlistOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return nameRank[a] < nameRank[b]; });
+    std::vector<PlaylistInfo> sortedPlaylists;
+    sortedPlaylists.reserve(playlists_.size());
+    for (std::size_t i : playlistOrder)
+        sortedPlaylists.push_back(std::move(playlists_[i]));
+    playlists_ = std::move(sortedPlaylists);
 
     // Groups, each in library order.
     for (const Track* track : library) {
