@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/bridge/music_types.h"
+#include "app/controller/music_tab.h"
+#include "app/controller/screen.h"
+#include "core/track.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace kelo {
+
+class AppSettings;
+class LibraryStore;
+class NavigationFeedback;
+class PlayerModel;
+
+// The device's navigation state: the screen stack (never empty, `home` at its root), the lock,
+// the music hub's pivot and its album tiles. It re-announces library status and settings changes
+// as its own changed(), so a view holding only the controller stays current. UI thread only.
+class KeloController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QList<kelo::Screen> stack READ stack NOTIFY stackChanged)
+    Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(kelo::MusicTab musicTab READ musicTab WRITE setMusicTab NOTIFY musicTabChanged)
+    Q_PROPERTY(std::vector<kelo::AlbumTile> albums READ albums NOTIFY albumsChanged)
+
+public:
+    // On the shared settings and the shared feedback.
+    KeloController(LibraryStore& library, PlayerModel& player, QObject* parent = nullptr);
+    // Every neighbour must outlive the controller.
+    KeloController(LibraryStore& library, PlayerModel& player, AppSettings& settings,
+                   NavigationFeedback& feedback, QObject* parent = nullptr);
+
+    AppSettings& settings() const { return settings_; }
+    LibraryStore& library() const { return library_; }
+    PlayerModel& player() const { return player_; }
+
+    const QList<Screen>& stack() const { return stack_; }
+    bool locked() const { return locked_; }
+    MusicTab musicTab() const { return musicTab_; }
+    const std::vector<AlbumTile>& albums() const { return albums_; }
+    // The screen shown.
+    const Screen& top() const { return stack_.last(); }
+
+    void setLocked(bool locked);
+    void setMusicTab(MusicTab tab);
+
+    // Shows `screen` with a click, unless it is shown already.
+    void push(const Screen& screen);
+    // Goes back one screen with a click; nothing at the root.
+    void back();
+    // Returns to the root without a sound.
+    void home();
+    // Selects the pivot `delta` steps away, without wrapping, with a tick when it moves.
+    void movePivot(int delta);
+    // Asks the player to play `request` and shows the now-playing screen at once.
+    void play(const PlayRequest& request);
+    // Plays `tracks` as a queue from the 0-based `start`.
+    void playQueue(const std::vector<Track>& tracks, qint64 start);
+    // The page title of a destination with a payload; empty for the others.
+    QString title(const Screen& screen) const;
+
+signals:
+    void changed();
+    void stackChanged();
+    void lockedChanged();
+    void musicTabChanged();
+    void albumsChanged();
+
+private:
+    void setStack(QList<Screen> stack);
+    void updateAlbums();
+
+    AppSettings& settings_;
+    LibraryStore& library_;
+    PlayerModel& player_;
+    NavigationFeedback& feedback_;
+    QList<Screen> stack_{Screen::home()};
+    bool locked_ = true;
+    MusicTab musicTab_ = MusicTab::albums;
+    std::vector<AlbumTile> albums_;
+};
+
+} // namespace kelo
