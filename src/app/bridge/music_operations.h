@@ -4,7 +4,6 @@
 
 #include <QFuture>
 #include <QImage>
-
 #include <optional>
 
 namespace kelo {

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 #include <utility>
 #include <variant>
@@ -83,7 +82,7 @@ struct NowPlayingTrack {
 
 // The parsed answer of the state query.
 struct PlaybackSnapshot {
-    QString state;      // the player's word, unchanged ("playing", "paused", "stopped", ...)
+    QString state;       // the player's word, unchanged ("playing", "paused", "stopped", ...)
     double position = 0; // seconds, centisecond resolution
     qint64 volume = 0;
     bool shuffle = false;
