@@ -1,0 +1,109 @@
+#include "platform/library/folder_walk.h"
+
+#include <QFile>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace kelo {
+
+namespace {
+
+std::int64_t mtimeOf(const struct stat& st) {
+    return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+std::string realPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+QString decodeName(const std::string& bytes) {
+    return QFile::decodeName(bytes.c_str());
+}
+
+class Walker {
+public:
+    explicit Walker(const FolderWalk::Visit& visit) : visit_(visit) {}
+
+    // `folder` is canonical.
+    void walk(const std::string& folder) {
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+        if (!visited_.insert({st.st_dev, st.st_ino}).second) return;
+
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) return;
+        std::vector<std::string> names;
+        while (dirent* entry = readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..") continue;
+            names.emplace_back(name);
+        }
+        const int fd = dirfd(dir);
+        std::sort(names.begin(), names.end());
+
+        const QString folderName = decodeName(folder);
+        std::vector<std::string> subfolders;
+        for (const std::string& name : names) {
+            struct stat entry {};
+            if (fstatat(fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+            if (S_ISLNK(entry.st_mode)) {
+                if (fstatat(fd, name.c_str(), &entry, 0) != 0) continue; // dangling
+                path = realPath(path);
+                if (path.empty()) continue;
+            }
+            if (S_ISDIR(entry.st_mode)) {
+                subfolders.push_back(std::move(path));
+            } else if (S_ISREG(entry.st_mode)) {
+                WalkedFile file;
+                file.path = decodeName(path);
+                file.folder = folderName;
+                file.name = decodeName(name);
+                file.size = std::int64_t(entry.st_size);
+                file.mtimeNs = mtimeOf(entry);
+                visit_(file);
+            }
+        }
+        closedir(dir);
+        for (const std::string& subfolder : subfolders)
+            walk(subfolder);
+    }
+
+private:
+    const FolderWalk::Visit& visit_;
+    std::set<std::pair<dev_t, ino_t>> visited_;
+};
+
+} // namespace
+
+bool FolderWalk::run(const QString& root, const Visit& visit) {
+    const std::string canonical = realPath(QFile::encodeName(root).toStdString());
+    if (canonical.empty()) return false;
+    struct stat st {};
+    if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (access(canonical.c_str(), R_OK | X_OK) != 0) return false;
+    Walker(visit).walk(canonical);
+    return true;
+}
+
+bool FolderWalk::statRegular(const QString& path, std::int64_t& size, std::int64_t& mtimeNs) {
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = std::int64_t(st.st_size);
+    mtimeNs = mtimeOf(st);
+    return true;
+}
+
+} // namespace kelo

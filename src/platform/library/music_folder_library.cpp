@@ -1,0 +1,153 @@
+#include "platform/library/music_folder_library.h"
+
+#include "platform/library/audio_tags.h"
+#include "platform/library/persistent_id.h"
+#include "platform/library/playlist_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kelo {
+
+namespace {
+
+constexpr auto missRefreshInterval = std::chrono::seconds(5);
+
+std::optional<std::uint64_t> parseID(std::string_view id) {
+    if (id.size() != 16) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : id) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | std::uint64_t(digit);
+    }
+    return value;
+}
+
+MediaItemPtr findItem(const MediaLibrary& library, std::uint64_t id) {
+    for (const MediaItemPtr& item : library.allMediaItems)
+        if (item->persistentID == id) return item;
+    return nullptr;
+}
+
+QString safeFileName(const QString& name) {
+    QString safe = name;
+    for (QChar& c : safe)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20) c = u'_';
+    if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe.prepend(u'_');
+    return safe;
+}
+
+} // namespace
+
+MusicFolderLibrary::MusicFolderLibrary(MusicFolderLocations locations)
+    : source_(std::move(locations)) {}
+
+std::shared_ptr<const MediaLibrary> MusicFolderLibrary::readLocked(QString* error) {
+    MusicFolderSource::Reading reading = source_.read();
+    lastRead_ = std::chrono::steady_clock::now();
+    if (reading.library) {
+        library_ = std::move(reading.library);
+        error_.clear();
+    } else {
+        error_ = reading.error;
+    }
+    if (error) *error = error_;
+    return reading.library ? library_ : nullptr;
+}
+
+std::shared_ptr<const MediaLibrary> MusicFolderLibrary::current(QString* error) {
+    std::lock_guard lock(mutex_);
+    if (library_) return library_;
+    return readLocked(error);
+}
+
+std::shared_ptr<const MediaLibrary> MusicFolderLibrary::refresh(QString* error) {
+    std::lock_guard lock(mutex_);
+    return readLocked(error);
+}
+
+MediaItemPtr MusicFolderLibrary::itemByID(std::string_view id) {
+    const std::optional<std::uint64_t> value = parseID(id);
+    if (!value) return nullptr;
+    std::lock_guard lock(mutex_);
+    if (!library_) readLocked(nullptr);
+    if (library_)
+        if (MediaItemPtr item = findItem(*library_, *value)) return item;
+    if (std::chrono::steady_clock::now() - lastRead_ < missRefreshInterval) return nullptr;
+    readLocked(nullptr);
+    return library_ ? findItem(*library_, *value) : nullptr;
+}
+
+std::vector<MediaItemPtr> MusicFolderLibrary::songs() {
+    const auto library = current();
+    if (!library) return {};
+    for (const MediaPlaylist& playlist : library->allPlaylists)
+        if (playlist.distinguishedKind == DistinguishedKind::Music) return playlist.items;
+    return {};
+}
+
+std::vector<MediaPlaylist> MusicFolderLibrary::userPlaylists() {
+    const auto library = current();
+    std::vector<MediaPlaylist> playlists;
+    if (!library) return playlists;
+    for (const MediaPlaylist& playlist : library->allPlaylists)
+        if (!playlist.path.isEmpty()) playlists.push_back(playlist);
+    return playlists;
+}
+
+std::optional<MediaPlaylist> MusicFolderLibrary::playlistByID(std::string_view id) {
+    const std::optional<std::uint64_t> value = parseID(id);
+    if (!value) return std::nullopt;
+    for (MediaPlaylist& playlist : userPlaylists())
+        if (playlist.persistentID == *value) return std::move(playlist);
+    return std::nullopt;
+}
+
+MusicFolderLibrary::Written MusicFolderLibrary::writePlaylist(const QString& name,
+                                                              const QStringList& absolutePaths) {
+    Written written;
+    const QString folder = locations().playlistsDir;
+    if (folder.isEmpty()) {
+        written.error = QStringLiteral("There is no folder for playlists.");
+        return written;
+    }
+    written.path = QDir(folder).absoluteFilePath(safeFileName(name) + QStringLiteral(".m3u8"));
+    written.error = PlaylistFile::write(written.path, absolutePaths);
+    if (!written.error) {
+        std::lock_guard lock(mutex_);
+        library_.reset(); // the next look-up reads again
+    }
+    return written;
+}
+
+QByteArray MusicFolderLibrary::artworkOfFile(const QString& path) {
+    MediaItem item;
+    item.path = PersistentID::canonicalPath(path);
+    item.hasEmbeddedPicture = true;
+    const QFileInfo info(item.path);
+    const QDir folder = info.dir();
+    for (const char* base : {"cover", "folder", "front"}) {
+        const QStringList found =
+            folder.entryList({QString::fromLatin1(base) + QStringLiteral(".*")},
+                             QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        for (const QString& name : found) {
+            const QString suffix = QFileInfo(name).suffix().toLower();
+            if (QStringList{"jpg", "jpeg", "png", "webp", "gif", "bmp"}.contains(suffix)) {
+                item.folderArtPath = folder.absoluteFilePath(name);
+                break;
+            }
+        }
+        if (!item.folderArtPath.isEmpty()) break;
+    }
+    return item.artworkData();
+}
+
+} // namespace kelo

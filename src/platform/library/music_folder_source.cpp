@@ -1,0 +1,338 @@
+#include "platform/library/music_folder_source.h"
+
+#include "platform/library/audio_tags.h"
+#include "platform/library/folder_walk.h"
+#include "platform/library/library_cache.h"
+#include "platform/library/persistent_id.h"
+#include "platform/library/playlist_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kelo {
+
+namespace {
+
+enum class FileClass { Ignored, Audio, Movie, Audiobook, Playlist, FolderArt };
+
+QStringView suffixOf(QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
+QStringView baseOf(QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.first(dot);
+}
+
+bool oneOf(QStringView value, std::initializer_list<const char*> options) {
+    for (const char* option : options)
+        if (value.compare(QLatin1String(option), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+FileClass classify(QStringView name) {
+    const QStringView suffix = suffixOf(name);
+    if (suffix.isEmpty()) return FileClass::Ignored;
+    if (oneOf(suffix, {"m3u", "m3u8"})) return FileClass::Playlist;
+    if (oneOf(suffix, {"jpg", "jpeg", "png", "webp", "gif", "bmp"}))
+        return oneOf(baseOf(name), {"cover", "folder", "front"}) ? FileClass::FolderArt
+                                                                 : FileClass::Ignored;
+    if (oneOf(suffix, {"mp4", "m4v", "mov", "mkv", "webm", "avi", "ogv", "mpg", "mpeg", "wmv"}))
+        return FileClass::Movie;
+    if (oneOf(suffix, {"m4b", "aa", "aax"})) return FileClass::Audiobook;
+    if (AudioTagReader::isAudioExtension(suffix.toString())) return FileClass::Audio;
+    return FileClass::Ignored;
+}
+
+int folderArtRank(QStringView name) {
+    const QStringView base = baseOf(name);
+    if (base.compare(QLatin1String("cover"), Qt::CaseInsensitive) == 0) return 0;
+    if (base.compare(QLatin1String("folder"), Qt::CaseInsensitive) == 0) return 1;
+    return 2;
+}
+
+// A file found by the reading, before it becomes an item.
+struct Found {
+    QString path; // canonical
+    QString folder;
+    FileClass fileClass = FileClass::Ignored;
+    bool regular = false;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool underRoot = false;
+    std::optional<AudioTags> tags;
+    bool parsed = false;
+};
+
+class Reader {
+public:
+    explicit Reader(const MusicFolderLocations& locations) : locations_(locations) {}
+
+    MusicFolderSource::Reading run() {
+        MusicFolderSource::Reading reading;
+        const QString root = PersistentID::canonicalPath(locations_.root);
+        const bool walked =
+            !locations_.root.isEmpty() &&
+            FolderWalk::run(root, [&](const WalkedFile& file) { visit(file, true); });
+        if (!walked) {
+            reading.error = QStringLiteral("The music folder %1 cannot be read.")
+                                .arg(QDir::toNativeSeparators(locations_.root));
+            return reading;
+        }
+        if (!locations_.playlistsDir.isEmpty())
+            FolderWalk::run(locations_.playlistsDir, [&](const WalkedFile& file) {
+                if (classify(file.name) == FileClass::Playlist) addPlaylist(file);
+            });
+
+        std::vector<std::vector<std::size_t>> playlistEntries;
+        playlistEntries.reserve(playlistFiles_.size());
+        for (const WalkedFile& file : playlistFiles_)
+            playlistEntries.push_back(entriesOf(file));
+
+        LibraryCache cache(locations_.cachePath);
+        stats_.cacheUsed = cache.usable();
+        parse(cache);
+
+        reading.library = build(playlistEntries);
+        reading.stats = stats_;
+        reading.stats.playlists = int(playlistFiles_.size());
+        return reading;
+    }
+
+private:
+    void visit(const WalkedFile& file, bool underRoot) {
+        const FileClass fileClass = classify(file.name);
+        switch (fileClass) {
+        case FileClass::Ignored:
+            return;
+        case FileClass::Playlist:
+            addPlaylist(file);
+            return;
+        case FileClass::FolderArt: {
+            auto [at, added] = folderArt_.try_emplace(file.folder, file.path);
+            if (!added &&
+                folderArtRank(file.name) < folderArtRank(QFileInfo(at->second).fileName()))
+                at->second = file.path;
+            return;
+        }
+        default:
+            break;
+        }
+        if (byPath_.count(file.path)) {
+            rootOrder_.push_back(byPath_[file.path]); // the same file by two names
+            return;
+        }
+        Found found;
+        found.path = file.path;
+        found.folder = file.folder;
+        found.fileClass = fileClass;
+        found.regular = true;
+        found.size = file.size;
+        found.mtimeNs = file.mtimeNs;
+        found.underRoot = underRoot;
+        byPath_.emplace(file.path, found_.size());
+        rootOrder_.push_back(found_.size());
+        found_.push_back(std::move(found));
+    }
+
+    void addPlaylist(const WalkedFile& file) {
+        if (playlistPaths_.insert(file.path).second) playlistFiles_.push_back(file);
+    }
+
+    // The found-file index of each entry of one playlist.
+    std::vector<std::size_t> entriesOf(const WalkedFile& file) {
+        std::vector<std::size_t> indexes;
+        const PlaylistFile::Contents contents = PlaylistFile::read(file.path);
+        indexes.reserve(std::size_t(contents.entries.size()));
+        for (const QString& entry : contents.entries)
+            indexes.push_back(foundFor(entry));
+        return indexes;
+    }
+
+    std::size_t foundFor(const QString& entry) {
+        if (auto at = byPath_.find(entry); at != byPath_.end()) return at->second;
+        const QString canonical = PersistentID::canonicalPath(entry);
+        if (auto at = byPath_.find(canonical); at != byPath_.end()) {
+            byPath_.emplace(entry, at->second);
+            return at->second;
+        }
+        Found found;
+        found.path = canonical;
+        const QFileInfo info(canonical);
+        found.folder = info.absolutePath();
+        found.regular = FolderWalk::statRegular(canonical, found.size, found.mtimeNs);
+        found.fileClass = found.regular ? classify(info.fileName()) : FileClass::Ignored;
+        found.underRoot = false;
+        const std::size_t index = found_.size();
+        byPath_.emplace(canonical, index);
+        if (entry != canonical) byPath_.emplace(entry, index);
+        found_.push_back(std::move(found));
+        return index;
+    }
+
+    void parse(LibraryCache& cache) {
+        std::unordered_map<QString, CachedFile> cached = cache.loadAll();
+        std::vector<Found*> pending;
+        for (Found& found : found_) {
+            if (found.fileClass != FileClass::Audio) continue;
+            ++stats_.files;
+            auto at = cached.find(found.path);
+            if (at != cached.end() && at->second.size == found.size &&
+                at->second.mtimeNs == found.mtimeNs) {
+                found.tags = std::move(at->second.tags);
+                cached.erase(at);
+                continue;
+            }
+            if (at != cached.end()) cached.erase(at);
+            pending.push_back(&found);
+        }
+        stats_.parsed = int(pending.size());
+        QtConcurrent::blockingMap(QThreadPool::globalInstance(), pending, [](Found* found) {
+            found->tags = AudioTagReader::read(found->path).tags;
+            found->parsed = true;
+        });
+
+        std::vector<std::pair<QString, CachedFile>> changed;
+        for (Found* found : pending) {
+            std::int64_t size = 0;
+            std::int64_t mtime = 0;
+            // A file that changed while it was read is read again next time.
+            if (!FolderWalk::statRegular(found->path, size, mtime) || size != found->size ||
+                mtime != found->mtimeNs)
+                continue;
+            changed.emplace_back(found->path, CachedFile{found->size, found->mtimeNs, found->tags});
+        }
+        std::vector<QString> removed;
+        removed.reserve(cached.size());
+        for (auto& [path, file] : cached)
+            removed.push_back(path);
+        cache.update(changed, removed);
+    }
+
+    MediaItemPtr itemOf(const Found& found) const {
+        auto item = std::make_shared<MediaItem>();
+        item->path = found.path;
+        item->persistentID = PersistentID::fnv1a64(found.path.toUtf8().toStdString());
+        item->title = QFileInfo(found.path).completeBaseName();
+        switch (found.fileClass) {
+        case FileClass::Movie:
+            item->mediaKind = MediaKind::Movie;
+            break;
+        case FileClass::Audiobook:
+            item->mediaKind = MediaKind::Audiobook;
+            break;
+        default:
+            item->mediaKind = found.tags ? MediaKind::Song : MediaKind::Unknown;
+        }
+        if (found.tags) {
+            const AudioTags& tags = *found.tags;
+            auto present = [](const QString& text) {
+                return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+            };
+            item->title = tags.title;
+            item->genre = tags.genre;
+            item->artistName = present(tags.artist);
+            item->album.title = present(tags.album);
+            item->album.albumArtist = present(tags.albumArtist);
+            item->album.discNumber = tags.discNumber;
+            item->trackNumber = tags.trackNumber;
+            item->totalTime = tags.durationMs;
+            item->hasEmbeddedPicture = tags.hasPicture;
+            if (auto art = folderArt_.find(found.folder); art != folderArt_.end())
+                item->folderArtPath = art->second;
+        }
+        return item;
+    }
+
+    std::shared_ptr<const MediaLibrary>
+    build(const std::vector<std::vector<std::size_t>>& playlistEntries) const {
+        auto library = std::make_shared<MediaLibrary>();
+        std::vector<MediaItemPtr> items(found_.size());
+        for (std::size_t i = 0; i < found_.size(); ++i)
+            items[i] = itemOf(found_[i]);
+
+        MediaPlaylist master;
+        master.name = QStringLiteral("Library");
+        master.isMaster = true;
+        master.isVisible = false;
+        master.persistentID = PersistentID::fnv1a64("kelo:library");
+        MediaPlaylist music;
+        music.name = QStringLiteral("Music");
+        music.distinguishedKind = DistinguishedKind::Music;
+        music.persistentID = PersistentID::fnv1a64("kelo:music");
+
+        std::vector<bool> listed(found_.size(), false);
+        for (std::size_t index : rootOrder_) {
+            if (!listed[index]) {
+                listed[index] = true;
+                library->allMediaItems.push_back(items[index]);
+            }
+            if (items[index]->mediaKind == MediaKind::Song) music.items.push_back(items[index]);
+        }
+        for (std::size_t i = 0; i < found_.size(); ++i)
+            if (!listed[i]) library->allMediaItems.push_back(items[i]);
+        master.items = library->allMediaItems;
+        library->allPlaylists.push_back(std::move(master));
+        library->allPlaylists.push_back(std::move(music));
+
+        for (std::size_t p = 0; p < playlistFiles_.size(); ++p) {
+            const WalkedFile& file = playlistFiles_[p];
+            MediaPlaylist playlist;
+            playlist.path = file.path;
+            playlist.persistentID = PersistentID::fnv1a64(file.path.toUtf8().toStdString());
+            playlist.name = QFileInfo(file.name).completeBaseName();
+            playlist.isVisible = !file.name.startsWith(u'.');
+            playlist.items.reserve(playlistEntries[p].size());
+            for (std::size_t index : playlistEntries[p])
+                playlist.items.push_back(items[index]);
+            library->allPlaylists.push_back(std::move(playlist));
+        }
+        return library;
+    }
+
+    const MusicFolderLocations& locations_;
+    std::vector<Found> found_;
+    std::vector<std::size_t> rootOrder_;
+    std::unordered_map<QString, std::size_t> byPath_;
+    std::unordered_map<QString, QString> folderArt_;
+    std::vector<WalkedFile> playlistFiles_;
+    std::unordered_set<QString> playlistPaths_;
+    ReadingStats stats_;
+};
+
+} // namespace
+
+MusicFolderLocations MusicFolderLocations::fromEnvironment() {
+    MusicFolderLocations locations;
+    const QString fromEnv = qEnvironmentVariable("KELO_LIBRARY");
+    locations.root = !fromEnv.isEmpty()
+                         ? fromEnv
+                         : QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    locations.playlistsDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/kelo/playlists");
+    locations.cachePath = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                          QStringLiteral("/kelo/library.sqlite");
+    return locations;
+}
+
+MusicFolderSource::MusicFolderSource(MusicFolderLocations locations)
+    : locations_(std::move(locations)) {}
+
+MusicFolderSource::Reading MusicFolderSource::read() const {
+    try {
+        return Reader(locations_).run();
+    } catch (const std::exception& error) {
+        Reading reading;
+        reading.error = QStringLiteral("The music folder %1 cannot be read: %2")
+                            .arg(locations_.root, QString::fromUtf8(error.what()));
+        return reading;
+    }
+}
+
+} // namespace kelo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/library/media_library.h"
+
+#include <QString>
+#include <memory>
+
+namespace kelo {
+
+// Where the music folder library lives.
+struct MusicFolderLocations {
+    QString root;         // the library root
+    QString playlistsDir; // playlists of our own; may be empty or missing
+    QString cachePath;    // the SQLite cache; empty reads without one
+
+    // $KELO_LIBRARY or the XDG music folder, $XDG_DATA_HOME/kelo/playlists and
+    // $XDG_CACHE_HOME/kelo/library.sqlite.
+    static MusicFolderLocations fromEnvironment();
+};
+
+// What one reading did, for tests and benchmarks.
+struct ReadingStats {
+    int files = 0;     // audio files met (under the root and reached by playlists)
+    int parsed = 0;    // of those, read with TagLib
+    int playlists = 0; // playlist files read
+    bool cacheUsed = false;
+};
+
+// The music folder as a library: walks the root, reads tags (through the cache) and playlist
+// files, and yields every media item and playlist. Built-in lists: a master list of every item
+// and the music list (distinguished kind 3) of every song under the root; then each playlist
+// file, hidden when its name starts with a dot. Nothing under the root is written.
+// Thread-safe: each reading stands alone; a reading runs on the calling thread and parses files
+// on the global thread pool.
+class MusicFolderSource {
+public:
+    struct Reading {
+        std::shared_ptr<const MediaLibrary> library; // null on failure
+        QString error;
+        ReadingStats stats;
+    };
+
+    explicit MusicFolderSource(MusicFolderLocations locations);
+
+    // One reading. A missing or unreadable root fails with a message naming it.
+    Reading read() const;
+
+    const MusicFolderLocations& locations() const { return locations_; }
+
+private:
+    MusicFolderLocations locations_;
+};
+
+} // namespace kelo
