@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/clock.h"
+#include "app/library/library_reading.h"
 #include "app/library/library_status.h"
 #include "core/catalog.h"
 
@@ -16,8 +17,6 @@
 #include <unordered_map>
 
 namespace kelo {
-
-class MediaItem;
 
 // The one long-lived reader of the music library: it reads the music folder in a background
 // task, publishes the catalog and load status, and serves artwork and thumbnails of its songs.
@@ -71,10 +70,8 @@ signals:
     void loadingChanged();
 
 private:
-    struct Loaded;
-    using ItemMap = std::unordered_map<QString, std::shared_ptr<const MediaItem>>;
-
-    void finish(std::shared_ptr<Loaded> loaded);
+    // Ends a reading on the UI thread: `loaded.catalog` is null when it failed with `error`.
+    void finish(LoadedLibrary loaded, QString error);
 
     QString root_;
     QString cachePath_;
@@ -83,7 +80,8 @@ private:
 
     std::shared_ptr<const Catalog> catalog_;
     LibraryStatus status_ = LibraryStatus::loading();
-    std::shared_ptr<const ItemMap> items_;
+    std::shared_ptr<const LibraryItemMap> items_;
+    std::shared_ptr<const MediaLibrary> library_;
     std::optional<Clock::TimePoint> lastLoad_;
     bool loading_ = false;
 

@@ -1,0 +1,140 @@
+#include "app/library/library_store.h"
+
+#include "app/library/thumbnail_decoder.h"
+#include "platform/library/music_folder_source.h"
+
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kelo {
+
+namespace {
+
+constexpr auto throttle = std::chrono::seconds(60);
+// Byte budgets of the two picture caches.
+constexpr qsizetype artBudget = 96LL * 1024 * 1024;
+constexpr qsizetype thumbBudget = 64LL * 1024 * 1024;
+
+struct Outcome {
+    LoadedLibrary loaded;
+    QString error;
+};
+
+Outcome readLibrary(const MusicFolderLocations& locations) {
+    try {
+        MusicFolderSource::Reading reading = MusicFolderSource(locations).read();
+        if (!reading.library) return {{}, reading.error};
+        return {buildLoadedLibrary(std::move(reading.library)), {}};
+    } catch (const std::exception& error) {
+        return {{},
+                QStringLiteral("The music folder %1 cannot be read: %2")
+                    .arg(locations.root, QString::fromUtf8(error.what()))};
+    }
+}
+
+QString defaultPlaylistsDir() {
+    return MusicFolderLocations::fromEnvironment().playlistsDir;
+}
+
+} // namespace
+
+LibraryStore::LibraryStore(QObject* parent)
+    : LibraryStore(MusicFolderLocations::fromEnvironment().root,
+                   MusicFolderLocations::fromEnvironment().cachePath, defaultPlaylistsDir(),
+                   Clock::system(), parent) {}
+
+LibraryStore::LibraryStore(QString root, QString cachePath, Clock& clock, QObject* parent)
+    : LibraryStore(std::move(root), std::move(cachePath), defaultPlaylistsDir(), clock, parent) {}
+
+LibraryStore::LibraryStore(QString root, QString cachePath, QString playlistsDir, Clock& clock,
+                           QObject* parent)
+    : QObject(parent), root_(std::move(root)), cachePath_(std::move(cachePath)),
+      playlistsDir_(std::move(playlistsDir)), clock_(clock), catalog_(Catalog::empty()),
+      artCache_(artBudget), thumbCache_(thumbBudget) {
+    readPool_.setObjectName(QStringLiteral("kelo.library"));
+    readPool_.setMaxThreadCount(1);
+    thumbQueue_.setObjectName(QStringLiteral("kelo.thumbs"));
+}
+
+LibraryStore::~LibraryStore() {
+    thumbQueue_.waitForDone();
+    readPool_.waitForDone();
+}
+
+void LibraryStore::load(bool force) {
+    if (loading_) return;
+    if (!force && lastLoad_ && clock_.now() - *lastLoad_ <= throttle) return;
+    loading_ = true;
+    emit loadingChanged();
+    const MusicFolderLocations locations{root_, playlistsDir_, cachePath_};
+    QtConcurrent::run(&readPool_, [locations] {
+        return readLibrary(locations);
+    }).then(this, [this](Outcome outcome) {
+        finish(std::move(outcome.loaded), std::move(outcome.error));
+    });
+}
+
+void LibraryStore::finish(LoadedLibrary loaded, QString error) {
+    loading_ = false;
+    lastLoad_ = clock_.now();
+    emit loadingChanged();
+    if (!loaded.catalog) {
+        const LibraryStatus failed = LibraryStatus::failed(std::move(error));
+        if (status_ != failed) {
+            status_ = failed;
+            emit statusChanged();
+        }
+        return;
+    }
+    catalog_ = std::move(loaded.catalog);
+    emit catalogChanged();
+    items_ = std::move(loaded.items);
+    library_ = std::move(loaded.library);
+    if (!status_.isReady()) {
+        status_ = LibraryStatus::ready();
+        emit statusChanged();
+    }
+}
+
+QString LibraryStore::thumbnailKey(const QString& id, int maxPixel) {
+    return id + u'@' + QString::number(maxPixel);
+}
+
+QImage LibraryStore::artwork(const QString& id) {
+    if (const QImage* cached = artCache_.object(id)) return *cached;
+    if (!items_) return {};
+    const auto found = items_->find(id);
+    if (found == items_->end()) return {};
+    QImage image = found->second->artworkImage();
+    if (image.isNull()) return {};
+    artCache_.insert(id, new QImage(image), image.sizeInBytes());
+    return image;
+}
+
+QImage LibraryStore::cachedThumbnail(const QString& id, int maxPixel) const {
+    const QImage* cached = thumbCache_.object(thumbnailKey(id, maxPixel));
+    return cached ? *cached : QImage();
+}
+
+QFuture<QImage> LibraryStore::thumbnail(const QString& id, int maxPixel) {
+    const QString key = thumbnailKey(id, maxPixel);
+    if (const QImage* cached = thumbCache_.object(key)) return QtFuture::makeReadyFuture(*cached);
+    if (!items_) return QtFuture::makeReadyFuture(QImage());
+    const auto found = items_->find(id);
+    if (found == items_->end()) return QtFuture::makeReadyFuture(QImage());
+    MediaItemPtr item = found->second;
+    return QtConcurrent::run(
+               &thumbQueue_,
+               [item, maxPixel] { return decodeThumbnail(item->artworkData(), maxPixel); })
+        .then(this, [this, key](QImage image) {
+            if (!image.isNull()) thumbCache_.insert(key, new QImage(image), image.sizeInBytes());
+            return image;
+        });
+}
+
+void LibraryStore::thumbnail(const QString& id, int maxPixel, QObject* context,
+                             std::function<void(const QImage&)> done) {
+    thumbnail(id, maxPixel).then(context, [done = std::move(done)](QImage image) { done(image); });
+}
+
+} // namespace kelo
