@@ -1,15 +1,19 @@
 #include "platform/script/script.h"
 
+#include "platform/script/evaluator.h"
+#include "platform/script/parser.h"
+
 namespace kelo::script {
 
-namespace ast {
-struct Program {};
-} // namespace ast
-
 CompiledScript::CompiledScript(const QString& source, const Environment& environment) {
-    Q_UNUSED(source);
-    Q_UNUSED(environment);
-    syntaxError_ = Failure{errors::syntax, QStringLiteral("The script layer is being built.")};
+    auto parsed = parseScript(source, environment);
+    if (auto* error = std::get_if<SyntaxError>(&parsed)) {
+        syntaxError_ = Failure{
+            errors::syntax,
+            QStringLiteral("Syntax error on line %1: %2").arg(error->line).arg(error->message)};
+        return;
+    }
+    program_ = std::move(std::get<std::unique_ptr<ast::Program>>(parsed));
 }
 
 CompiledScript::~CompiledScript() = default;
@@ -17,8 +21,8 @@ CompiledScript::CompiledScript(CompiledScript&&) noexcept = default;
 CompiledScript& CompiledScript::operator=(CompiledScript&&) noexcept = default;
 
 std::variant<Descriptor, Failure> CompiledScript::execute(Environment& environment) const {
-    Q_UNUSED(environment);
-    return *syntaxError_;
+    if (syntaxError_) return *syntaxError_;
+    return Evaluator(environment).run(*program_);
 }
 
 } // namespace kelo::script
