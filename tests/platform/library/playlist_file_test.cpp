@@ -1,0 +1,121 @@
+#include "library_fixture.h"
+#include "platform/library/persistent_id.h"
+#include "platform/library/playlist_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kelo {
+namespace {
+
+TEST(PersistentID, IsFnv1aOfTheCanonicalPathInUpperCaseHex) {
+    EXPECT_EQ(PersistentID::fnv1a64(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(PersistentID::fnv1a64("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(PersistentID::fnv1a64("foobar"), 0x85944171f73967e8ULL);
+    EXPECT_EQ(PersistentID::ofCanonicalPath(QStringLiteral("foobar")), "85944171F73967E8");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Café.flac"));
+    ASSERT_TRUE(testing::writeFile(file, "x"));
+    const QString link = dir.filePath(QStringLiteral("link.flac"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    EXPECT_EQ(PersistentID::ofPath(link), PersistentID::ofCanonicalPath(canonical));
+    EXPECT_EQ(PersistentID::ofPath(dir.path() + QStringLiteral("/sub/../Café.flac")),
+              PersistentID::ofCanonicalPath(canonical));
+    // A missing file still has an identifier, of its cleaned absolute path.
+    EXPECT_EQ(PersistentID::canonicalPath(dir.path() + QStringLiteral("/a/./b/../gone.mp3")),
+              QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/a/gone.mp3"));
+}
+
+struct ParseCase {
+    const char* name;
+    QByteArray bytes;
+    bool latin1Fallback;
+    QStringList expected; // relative to the folder "/music/lists", or absolute
+};
+
+TEST(PlaylistFile, ParsesEntriesInOrder) {
+    const QString folder = QStringLiteral("/music/lists");
+    const ParseCase cases[] = {
+        {"plain relative entries", "a.mp3\nsub/b.flac\n", false, {"a.mp3", "sub/b.flac"}},
+        {"byte-order mark, CRLF, blanks",
+         "\xEF\xBB\xBF"
+         "a.mp3\r\n\r\n  \r\nb.mp3\r\n",
+         false,
+         {"a.mp3", "b.mp3"}},
+        {"extended header, info and comment lines",
+         "#EXTM3U\n#EXTINF:123,Artist - Title\na.mp3\n# a comment\n#EXTINF:-1,x\n../b.mp3\n",
+         false,
+         {"a.mp3", "/music/b.mp3"}},
+        {"absolute paths and file URLs",
+         "/srv/x.ogg\nfile:///srv/with%20space.ogg\nfile:/srv/short.ogg\n",
+         false,
+         {"/srv/x.ogg", "/srv/with space.ogg", "/srv/short.ogg"}},
+        {"streams are not files", "http://radio.example/stream\nok.mp3\n", false, {"ok.mp3"}},
+        {"UTF-8 names", "Caf\xC3\xA9.mp3\n", false, {QStringLiteral("Café.mp3")}},
+        {"Latin-1 fallback", "Caf\xE9.mp3\n", true, {QStringLiteral("Café.mp3")}},
+        {"no fallback keeps UTF-8 with a replacement",
+         "Caf\xE9.mp3\n",
+         false,
+         {QStringLiteral("Caf\uFFFD.mp3")}},
+        {"no final line end", "#EXTM3U\r\nlast.mp3", false, {"last.mp3"}},
+        {"empty file", "", false, {}},
+    };
+    for (const ParseCase& c : cases) {
+        QStringList expected;
+        for (const QString& entry : c.expected)
+            expected << (entry.startsWith(u'/') ? entry : folder + u'/' + entry);
+        EXPECT_EQ(PlaylistFile::parse(c.bytes, folder, c.latin1Fallback), expected) << c.name;
+    }
+}
+
+TEST(PlaylistFile, ReadsFilesAndReportsUnreadableOnes) {
+    QTemporaryDir dir;
+    const QString m3u = dir.filePath(QStringLiteral("latin.m3u"));
+    ASSERT_TRUE(testing::writeFile(m3u, "#EXTM3U\r\nCaf\xE9.mp3\r\n"));
+    PlaylistFile::Contents contents = PlaylistFile::read(m3u);
+    ASSERT_TRUE(contents.ok());
+    EXPECT_EQ(contents.entries, QStringList{dir.path() + QStringLiteral("/Café.mp3")});
+
+    const QString m3u8 = dir.filePath(QStringLiteral("latin.m3u8"));
+    ASSERT_TRUE(testing::writeFile(m3u8, "Caf\xE9.mp3\n"));
+    EXPECT_EQ(PlaylistFile::read(m3u8).entries,
+              QStringList{dir.path() + QStringLiteral("/Caf\uFFFD.mp3")});
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo.m3u"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& bad : {dir.filePath(QStringLiteral("missing.m3u")), dir.path(), fifo}) {
+        contents = PlaylistFile::read(bad);
+        ASSERT_FALSE(contents.ok()) << bad.toStdString();
+        EXPECT_TRUE(contents.error->contains(bad)) << contents.error->toStdString();
+        EXPECT_TRUE(contents.entries.isEmpty());
+    }
+}
+
+TEST(PlaylistFile, WritesAtomicallyAndReadsBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new/Kelo Queue.m3u8"));
+    QStringList entries;
+    for (int i = 0; i < 20000; ++i)
+        entries << QStringLiteral("/srv/music/Ünïcode %1.flac").arg(i);
+    ASSERT_EQ(PlaylistFile::write(path, entries), std::nullopt);
+    const PlaylistFile::Contents contents = PlaylistFile::read(path);
+    ASSERT_TRUE(contents.ok());
+    EXPECT_EQ(contents.entries, entries);
+
+    ASSERT_EQ(PlaylistFile::write(path, {QStringLiteral("/srv/one.mp3")}), std::nullopt);
+    EXPECT_EQ(PlaylistFile::read(path).entries, QStringList{QStringLiteral("/srv/one.mp3")});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("new"))).entryList(QDir::Files).size(), 1);
+
+    // A folder where the file should go cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("taken.m3u8"))));
+    EXPECT_NE(PlaylistFile::write(dir.filePath(QStringLiteral("taken.m3u8")), entries),
+              std::nullopt);
+}
+
+} // namespace
+} // namespace kelo
