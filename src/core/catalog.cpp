@@ -43,6 +43,12 @@ const typename Map::mapped_type* find(const Map& map, std::string_view key) {
 
 const std::vector<AlbumKey> noAlbums;
 
+// A library song's texts as ids of the build's TextRanks.
+struct SongTexts {
+    const Track* track;
+    std::uint32_t title, artist, album, genre;
+};
+
 } // namespace
 
 struct Catalog::Index {
@@ -64,102 +70,163 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     for (const Track& track : all_)
         byID_.insert_or_assign(track.id(), &track);
 
-    std::vector<const Track*> library;
+    // Every text once, as an id; one collation key per distinct text; every order below then
+    // compares small integers.
+    TextRanks texts;
+    texts.reserve(all_.size() + all_.size() / 4 + playlists_.size());
+    std::vector<SongTexts> library;
+    library.reserve(all_.size());
     for (const Track& track : all_) {
-        if (track.inLibrary()) library.push_back(&track);
+        if (!track.inLibrary()) continue;
+        library.push_back({&track, texts.add(track.title()), texts.add(listArtistOf(track)),
+                           texts.add(listAlbumOf(track)), texts.add(track.genre())});
     }
-
-    // One collation key per distinct text; every order below compares ranks.
-    TextRanks ranks;
-    for (const Track* track : library) {
-        ranks.add(track->title());
-        ranks.add(listArtistOf(*track));
-        ranks.add(listAlbumOf(*track));
-        ranks.add(track->genre());
-    }
+    std::vector<std::uint32_t> nameIDs;
+    nameIDs.reserve(playlists_.size());
     for (const PlaylistInfo& playlist : playlists_)
-        ranks.add(playlist.name());
-    ranks.build();
-
-    std::vector<std::uint32_t> titleRank(all_.size());
-    for (const Track* track : library) {
-        titleRank[static_cast<std::size_t>(track - all_.data())] = ranks.rank(track->title());
-    }
-    const auto titleOf = [&](const Track* track) {
-        return titleRank[static_cast<std::size_t>(track - all_.data())];
+        nameIDs.push_back(texts.add(playlist.name()));
+    texts.build();
+    const auto rank = [&](std::uint32_t id) { return texts.rank(id); };
+    // Texts that the order leaves tied fall back to their bytes, so that nothing depends on
+    // hashing; where the order is defined by library order, stable sorts keep it.
+    const auto byName = [&](std::uint32_t a, std::uint32_t b) {
+        return std::pair(rank(a), texts.text(a)) < std::pair(rank(b), texts.text(b));
     };
-    const auto byTitle = [&](const Track* a, const Track* b) { return titleOf(a) < titleOf(b); };
 
-    libraryTracks_ = library;
-    std::stable_sort(libraryTracks_.begin(), libraryTracks_.end(), byTitle);
+    {
+        std::vector<std::pair<std::uint32_t, const Track*>> byTitle;
+        byTitle.reserve(library.size());
+        for (const SongTexts& song : library)
+            byTitle.emplace_back(rank(song.title), song.track);
+        std::stable_sort(byTitle.begin(), byTitle.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        libraryTracks_.reserve(byTitle.size());
+        for (const auto& entry : byTitle)
+            libraryTracks_.push_back(entry.second);
+    }
 
     // Sorted through a permutation: moving the records would move the texts the ranks view.
-    std::vector<std::size_t> playlistOrder(playlists_.size());
-    std::vector<std::uint32_t> nameRank(playlists_.size());
-    for (std::size_t i = 0; i < playlists_.size(); ++i) {
-        playlistOrder[i] = i;
-        nameRank[i] = ranks.rank(playlists_[i].name());
-    }
-    std::stable_sort(playlistOrder.begin(), playlistOrder.end(),
-                     [&](std::size_t a, std::size_t b) { return nameRank[a] < nameRank[b]; });
-    std::vector<PlaylistInfo> sortedPlaylists;
-    sortedPlaylists.reserve(playlists_.size());
-    for (std::size_t i : playlistOrder)
-        sortedPlaylists.push_back(std::move(playlists_[i]));
-    playlists_ = std::move(sortedPlaylists);
-
-    // Groups, each in library order.
-    for (const Track* track : library) {
-        const std::string& artist = listArtistOf(*track);
-        index->artists[artist];
-        index->albumTracks[AlbumKey(artist, listAlbumOf(*track))].push_back(track);
-        if (!track->genre().empty()) index->genreTracks[track->genre()].push_back(track);
-    }
-
-    // Keys of a map have no order of their own; equal ranks fall back to the bytes so that the
-    // result does not depend on hashing.
-    const auto byName = [&](std::string_view a, std::string_view b) {
-        return std::pair(ranks.rank(a), a) < std::pair(ranks.rank(b), b);
-    };
-    artists_.reserve(index->artists.size());
-    for (const auto& [artist, group] : index->artists)
-        artists_.push_back(artist);
-    std::sort(artists_.begin(), artists_.end(), byName);
-
-    for (auto& [genre, songs] : index->genreTracks) {
-        genres_.push_back(genre);
-        std::stable_sort(songs.begin(), songs.end(), byTitle);
-    }
-    std::sort(genres_.begin(), genres_.end(), byName);
-
-    for (auto& [key, songs] : index->albumTracks) {
-        albums_.push_back(key);
-        std::stable_sort(songs.begin(), songs.end(), [&](const Track* a, const Track* b) {
-            return std::tuple(a->discNumber(), a->trackNumber(), titleOf(a)) <
-                   std::tuple(b->discNumber(), b->trackNumber(), titleOf(b));
+    {
+        std::vector<std::size_t> order(playlists_.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rank(nameIDs[a]) < rank(nameIDs[b]);
         });
-        index->artists[key.artist()].albums.push_back(key);
+        std::vector<PlaylistInfo> sorted;
+        sorted.reserve(playlists_.size());
+        for (std::size_t i : order)
+            sorted.push_back(std::move(playlists_[i]));
+        playlists_ = std::move(sorted);
     }
-    std::sort(albums_.begin(), albums_.end(), [&](const AlbumKey& a, const AlbumKey& b) {
-        return std::tuple(ranks.rank(a.title()), std::string_view(a.title()),
-                          ranks.rank(a.artist()), std::string_view(a.artist())) <
-               std::tuple(ranks.rank(b.title()), std::string_view(b.title()),
-                          ranks.rank(b.artist()), std::string_view(b.artist()));
+
+    // Groups, each in library order, first by text id.
+    constexpr std::uint32_t none = UINT32_MAX;
+    struct Group {
+        std::uint32_t name;
+        std::vector<const SongTexts*> songs;
+    };
+    std::vector<std::uint32_t> artistSlot(texts.size(), none), genreSlot(texts.size(), none);
+    std::vector<Group> artistGroups, genreGroups;
+    struct Album {
+        std::uint32_t artist, title;
+        std::vector<const SongTexts*> songs;
+    };
+    std::vector<Album> albumGroups;
+    std::unordered_map<std::uint64_t, std::uint32_t> albumSlot;
+    const auto slotIn = [](std::vector<std::uint32_t>& slots, std::vector<Group>& groups,
+                           std::uint32_t name) -> Group& {
+        if (slots[name] == none) {
+            slots[name] = static_cast<std::uint32_t>(groups.size());
+            groups.push_back({name, {}});
+        }
+        return groups[slots[name]];
+    };
+    for (const SongTexts& song : library) {
+        slotIn(artistSlot, artistGroups, song.artist);
+        if (!song.track->genre().empty()) {
+            slotIn(genreSlot, genreGroups, song.genre).songs.push_back(&song);
+        }
+        const auto [it, added] =
+            albumSlot.try_emplace(std::uint64_t(song.artist) << 32 | song.album,
+                                  static_cast<std::uint32_t>(albumGroups.size()));
+        if (added) albumGroups.push_back({song.artist, song.album, {}});
+        albumGroups[it->second].songs.push_back(&song);
+    }
+
+    std::vector<std::uint32_t> artistOrder(artistGroups.size());
+    for (std::size_t i = 0; i < artistGroups.size(); ++i)
+        artistOrder[i] = artistGroups[i].name;
+    std::sort(artistOrder.begin(), artistOrder.end(), byName);
+    artists_.reserve(artistOrder.size());
+    for (std::uint32_t name : artistOrder)
+        artists_.emplace_back(texts.text(name));
+
+    std::sort(genreGroups.begin(), genreGroups.end(),
+              [&](const Group& a, const Group& b) { return byName(a.name, b.name); });
+    for (Group& group : genreGroups) {
+        std::stable_sort(group.songs.begin(), group.songs.end(),
+                         [&](const SongTexts* a, const SongTexts* b) {
+                             return rank(a->title) < rank(b->title);
+                         });
+        genres_.emplace_back(texts.text(group.name));
+        auto& songs = index->genreTracks[genres_.back()];
+        songs.reserve(group.songs.size());
+        for (const SongTexts* song : group.songs)
+            songs.push_back(song->track);
+    }
+
+    // Album order: the title first; the artist only for titles that are the same text.
+    std::vector<std::uint32_t> albumOrder(albumGroups.size());
+    for (std::size_t i = 0; i < albumOrder.size(); ++i)
+        albumOrder[i] = std::uint32_t(i);
+    std::sort(albumOrder.begin(), albumOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Album& x = albumGroups[a];
+        const Album& y = albumGroups[b];
+        return std::tuple(rank(x.title), texts.text(x.title), rank(x.artist),
+                          texts.text(x.artist)) <
+               std::tuple(rank(y.title), texts.text(y.title), rank(y.artist), texts.text(y.artist));
     });
-
-    tiles_.reserve(albums_.size());
-    for (const AlbumKey& key : albums_) {
-        const auto& songs = index->albumTracks.at(key);
-        tiles_.emplace_back(key, songs.front()->id(), static_cast<std::int64_t>(songs.size()));
+    albums_.reserve(albumOrder.size());
+    tiles_.reserve(albumOrder.size());
+    index->albumTracks.reserve(albumOrder.size());
+    for (std::uint32_t slot : albumOrder) {
+        Album& album = albumGroups[slot];
+        std::stable_sort(
+            album.songs.begin(), album.songs.end(), [&](const SongTexts* a, const SongTexts* b) {
+                return std::tuple(a->track->discNumber(), a->track->trackNumber(), rank(a->title)) <
+                       std::tuple(b->track->discNumber(), b->track->trackNumber(), rank(b->title));
+            });
+        albums_.emplace_back(texts.text(album.artist), texts.text(album.title));
+        std::vector<const Track*> songs;
+        songs.reserve(album.songs.size());
+        for (const SongTexts* song : album.songs)
+            songs.push_back(song->track);
+        tiles_.emplace_back(albums_.back(), songs.front()->id(),
+                            static_cast<std::int64_t>(songs.size()));
+        index->albumTracks.emplace(albums_.back(), std::move(songs));
     }
 
-    for (auto& [artist, group] : index->artists) {
-        std::sort(
-            group.albums.begin(), group.albums.end(),
-            [&](const AlbumKey& a, const AlbumKey& b) { return byName(a.title(), b.title()); });
-        for (const AlbumKey& key : group.albums) {
-            const auto& songs = index->albumTracks.at(key);
-            group.tracks.insert(group.tracks.end(), songs.begin(), songs.end());
+    // Each artist's albums by title alone, and its songs album by album.
+    std::vector<std::vector<std::uint32_t>> artistAlbums(artistGroups.size());
+    for (std::uint32_t slot = 0; slot < albumGroups.size(); ++slot) {
+        artistAlbums[artistSlot[albumGroups[slot].artist]].push_back(slot);
+    }
+    for (std::size_t a = 0; a < artistGroups.size(); ++a) {
+        auto& own = artistAlbums[a];
+        std::sort(own.begin(), own.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return byName(albumGroups[x].title, albumGroups[y].title);
+        });
+        Index::Artist& artist = index->artists[std::string(texts.text(artistGroups[a].name))];
+        std::size_t count = 0;
+        for (std::uint32_t slot : own)
+            count += albumGroups[slot].songs.size();
+        artist.tracks.reserve(count);
+        for (std::uint32_t slot : own) {
+            const Album& album = albumGroups[slot];
+            artist.albums.emplace_back(texts.text(album.artist), texts.text(album.title));
+            for (const SongTexts* song : album.songs)
+                artist.tracks.push_back(song->track);
         }
     }
 
@@ -168,7 +235,7 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         auto [slot, added] = index->playlistTracks.try_emplace(playlist.id());
         if (!added) continue;
         for (const std::string& id : playlist.trackIDs()) {
-            const auto song = byID_.find(id);
+            const auto song = byID_.find(std::string_view(id));
             if (song != byID_.end()) slot->second.push_back(song->second);
         }
     }

@@ -26,8 +26,9 @@ public:
     // The one shared catalog of no songs and no playlists.
     static const std::shared_ptr<const Catalog>& empty();
 
-    // Every song given, by id; of two songs with one id the later one.
-    const std::unordered_map<std::string, const Track*>& tracksByID() const { return byID_; }
+    // Every song given, by id; of two songs with one id the later one. The keys view the
+    // songs' own ids.
+    const std::unordered_map<std::string_view, const Track*>& tracksByID() const { return byID_; }
     // The song with `id`, or null.
     const Track* track(std::string_view id) const;
     // The songs in the library, in title order.
@@ -59,7 +60,7 @@ private:
     struct Index;
 
     std::vector<Track> all_;
-    std::unordered_map<std::string, const Track*> byID_;
+    std::unordered_map<std::string_view, const Track*> byID_;
     std::vector<const Track*> libraryTracks_;
     std::vector<PlaylistInfo> playlists_;
     std::vector<std::string> artists_;

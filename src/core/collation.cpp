@@ -1,5 +1,7 @@
 #include "core/collation.h"
 
+#include "core/text_fold.h"
+
 #include <stdexcept>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -41,19 +43,51 @@ int Collation::compare(std::string_view a, std::string_view b) const {
 }
 
 std::string Collation::key(std::string_view text) const {
-    const auto source = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string out(32 + 2 * static_cast<std::size_t>(source.length()), '\0');
-    auto length = collator_->getSortKey(source, reinterpret_cast<uint8_t*>(out.data()),
-                                        static_cast<int32_t>(out.size()));
-    if (static_cast<std::size_t>(length) > out.size()) {
-        out.resize(static_cast<std::size_t>(length));
-        length = collator_->getSortKey(source, reinterpret_cast<uint8_t*>(out.data()),
-                                       static_cast<int32_t>(out.size()));
-    }
-    // The key ends in a zero byte, which byte-wise comparison does not need.
-    out.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+    std::string out;
+    appendKey(icu::UnicodeString::fromUTF8(
+                  icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
+              out);
     return out;
+}
+
+void Collation::appendSortKeyOf(std::string_view text, std::string& out) const {
+    const icu::Locale& locale = icu::Locale::getDefault();
+    thread_local std::string ascii;
+    thread_local icu::UnicodeString folded;
+    if (TextFold::foldAscii(text, locale, ascii)) {
+        std::string_view key = ascii;
+        if (key.starts_with("the ")) key.remove_prefix(4);
+        // ASCII widens to UTF-16 one byte to one unit.
+        folded.remove();
+        char16_t* units = folded.getBuffer(static_cast<int32_t>(key.size()) + 1);
+        for (std::size_t i = 0; i < key.size(); ++i)
+            units[i] = static_cast<char16_t>(key[i]);
+        folded.releaseBuffer(static_cast<int32_t>(key.size()));
+        appendKey(folded, out);
+        return;
+    }
+    folded = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    // Composing changes neither the collation nor a leading "the ".
+    TextFold::foldDecomposed(folded, locale);
+    if (folded.startsWith(icu::UnicodeString(u"the "))) folded.remove(0, 4);
+    appendKey(folded, out);
+}
+
+void Collation::appendKey(const icu::UnicodeString& source, std::string& out) const {
+    const std::size_t start = out.size();
+    std::size_t room = 16 + 2 * static_cast<std::size_t>(source.length());
+    for (;;) {
+        out.resize(start + room);
+        const auto length = static_cast<std::size_t>(collator_->getSortKey(
+            source, reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(room)));
+        if (length <= room) {
+            // The key ends in a zero byte, which byte-wise comparison does not need.
+            out.resize(start + (length > 0 ? length - 1 : 0));
+            return;
+        }
+        room = length;
+    }
 }
 
 } // namespace kelo

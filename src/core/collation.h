@@ -7,6 +7,7 @@
 
 U_NAMESPACE_BEGIN
 class Collator;
+class UnicodeString;
 U_NAMESPACE_END
 
 namespace kelo {
@@ -31,8 +32,12 @@ public:
     int compare(std::string_view a, std::string_view b) const;
     // The binary collation key of `text` (UTF-8), to be compared byte-wise.
     std::string key(std::string_view text) const;
+    // Appends key(SortKey::make(text)) to `out`, without the round trips through UTF-8.
+    void appendSortKeyOf(std::string_view text, std::string& out) const;
 
 private:
+    void appendKey(const icu::UnicodeString& text, std::string& out) const;
+
     std::string localeName_;
     std::unique_ptr<icu::Collator> collator_;
 };

@@ -25,6 +25,8 @@ bool hasSpecialI(const icu::Locale& locale) {
     return std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0;
 }
 
+} // namespace
+
 bool foldAscii(std::string_view text, const icu::Locale& locale, std::string& out) {
     for (unsigned char c : text) {
         if (c >= 0x80) return false;
@@ -38,35 +40,49 @@ bool foldAscii(std::string_view text, const icu::Locale& locale, std::string& ou
     return true;
 }
 
-} // namespace
-
 std::string fold(std::string_view text, const icu::Locale& locale) {
     std::string out;
     if (foldAscii(text, locale, out)) return out;
-
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    // Lower-case under the locale before decomposing, so that a locale's own letters ('İ' in
-    // Turkish) fold as that locale folds them.
-    s.toLower(locale);
-    // Full case folding catches what lower-casing leaves apart ('ß' and "ss", final sigma).
-    // After the locale's lower-casing no capital I is left, so the Turkic option is not needed.
-    s.foldCase(U_FOLD_CASE_DEFAULT);
+    fold(s, locale);
+    s.toUTF8String(out);
+    return out;
+}
+
+void foldDecomposed(icu::UnicodeString& s, const icu::Locale& locale) {
+    // Turkic case folding maps I to dotless ı and İ to i; the other locales' lower-casing
+    // differs from full case folding only in letters whose accents go below anyway.
+    s.foldCase(hasSpecialI(locale) ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString decomposed = normalizer(false).normalize(s, status);
+    thread_local icu::UnicodeString decomposed;
+    normalizer(false).normalize(s, decomposed, status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU NFD normalisation failed");
 
-    icu::UnicodeString stripped;
-    for (int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
-        if (u_charType(c) != U_NON_SPACING_MARK) stripped.append(c);
-        i += U16_LENGTH(c);
+    const int32_t length = decomposed.length();
+    if (length == 0) {
+        s.remove();
+        return;
     }
-    status = U_ZERO_ERROR;
-    icu::UnicodeString composed = normalizer(true).normalize(stripped, status);
+    const char16_t* in = decomposed.getBuffer();
+    char16_t* out = s.getBuffer(length);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c = 0;
+        U16_NEXT(in, i, length, c);
+        if (u_charType(c) == U_NON_SPACING_MARK) continue;
+        for (int32_t j = start; j < i; ++j)
+            out[kept++] = in[j];
+    }
+    s.releaseBuffer(kept);
+}
+
+void fold(icu::UnicodeString& s, const icu::Locale& locale) {
+    foldDecomposed(s, locale);
+    UErrorCode status = U_ZERO_ERROR;
+    s = normalizer(true).normalize(s, status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normalisation failed");
-    composed.toUTF8String(out);
-    return out;
 }
 
 } // namespace kelo::TextFold

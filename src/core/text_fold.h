@@ -6,6 +6,7 @@
 
 U_NAMESPACE_BEGIN
 class Locale;
+class UnicodeString;
 U_NAMESPACE_END
 
 // Case and diacritic folding under a locale. Thread-safe.
@@ -14,5 +15,12 @@ namespace kelo::TextFold {
 // `text` (UTF-8) with upper- and lower-case forms made one and accents removed, under `locale`
 // (so a Turkish 'I' folds to dotless 'ı' and 'İ' to 'i'). The result is NFC.
 std::string fold(std::string_view text, const icu::Locale& locale);
+// The same folding of a UTF-16 text, in place.
+void fold(icu::UnicodeString& text, const icu::Locale& locale);
+// fold() without its final composition: a canonically equivalent text in decomposed form,
+// which collates exactly as the composed one.
+void foldDecomposed(icu::UnicodeString& text, const icu::Locale& locale);
+// The ASCII-only fast form: false, leaving `out` unspecified, when it does not apply.
+bool foldAscii(std::string_view text, const icu::Locale& locale, std::string& out);
 
 } // namespace kelo::TextFold

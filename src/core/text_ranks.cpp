@@ -4,30 +4,43 @@
 #include "core/sort_key.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 
 namespace kelo {
 
-void TextRanks::add(std::string_view text) {
-    if (ranks_.emplace(text, 0).second) texts_.push_back(text);
+void TextRanks::reserve(std::size_t count) {
+    ids_.reserve(count);
+    texts_.reserve(count);
+}
+
+std::uint32_t TextRanks::add(std::string_view text) {
+    const auto [it, added] = ids_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+    if (added) texts_.push_back(text);
+    return it->second;
 }
 
 void TextRanks::build() {
     const Collation& collation = Collation::current();
-    std::vector<std::string> keys;
+    // All keys in one buffer, so that making and sorting them allocates little.
+    std::string buffer;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    spans.reserve(texts_.size());
+    for (std::string_view text : texts_) {
+        const std::size_t start = buffer.size();
+        collation.appendSortKeyOf(text, buffer);
+        spans.emplace_back(start, buffer.size() - start);
+    }
+    std::vector<std::pair<std::string_view, std::uint32_t>> keys;
     keys.reserve(texts_.size());
-    for (std::string_view text : texts_)
-        keys.push_back(collation.key(SortKey::make(text)));
-
-    std::vector<std::uint32_t> order(texts_.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    for (std::uint32_t id = 0; id < spans.size(); ++id) {
+        keys.emplace_back(std::string_view(buffer).substr(spans[id].first, spans[id].second), id);
+    }
+    std::sort(keys.begin(), keys.end());
+    ranks_.assign(texts_.size(), 0);
     std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && keys[order[i]] != keys[order[i - 1]]) ++rank;
-        ranks_[texts_[order[i]]] = rank;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && keys[i].first != keys[i - 1].first) ++rank;
+        ranks_[keys[i].second] = rank;
     }
 }
 

@@ -7,21 +7,27 @@
 
 namespace kelo {
 
-// The SortKey order of a fixed set of texts, computed once: each distinct text gets a rank, and
-// rank(a) < rank(b) exactly when SortKey::less(a, b). Texts whose keys collate equal share a
-// rank. The viewed texts must outlive the table. Build on one thread; then thread-safe to read.
+// The SortKey order of a fixed set of texts, computed once. Each distinct text gets a small id
+// and, after build(), a rank: rank(a) < rank(b) exactly when SortKey::less(a, b); texts whose
+// keys collate equal share a rank. One sort key and one collation key are made per distinct
+// text. The viewed texts must outlive the table. Build on one thread; then thread-safe to read.
 class TextRanks {
 public:
-    // Remembers `text`; call before build().
-    void add(std::string_view text);
-    // Makes one sort key and one collation key per distinct text, under the current locale.
+    // Room for about `count` distinct texts.
+    void reserve(std::size_t count);
+    // The id of `text`, remembering it when new; call before build().
+    std::uint32_t add(std::string_view text);
+    // Ranks every text under the current locale.
     void build();
-    // The rank of a text given to add().
-    std::uint32_t rank(std::string_view text) const { return ranks_.at(text); }
+
+    std::size_t size() const { return texts_.size(); }
+    std::string_view text(std::uint32_t id) const { return texts_[id]; }
+    std::uint32_t rank(std::uint32_t id) const { return ranks_[id]; }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> ranks_;
+    std::unordered_map<std::string_view, std::uint32_t> ids_;
     std::vector<std::string_view> texts_;
+    std::vector<std::uint32_t> ranks_;
 };
 
 } // namespace kelo

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 namespace kelo::UnicodeText {
 
@@ -15,6 +16,17 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+bool isWellFormed(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string nfc(std::string_view text) {
@@ -23,14 +35,12 @@ std::string nfc(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normaliser unavailable");
-    const auto source = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    if (normalizer->isNormalized(source, status) && U_SUCCESS(status)) {
-        // fromUTF8 has replaced any invalid sequence; round-trip so the bytes match.
-        std::string out;
-        source.toUTF8String(out);
-        return out;
+    const icu::StringPiece piece(text.data(), static_cast<int32_t>(text.size()));
+    if (isWellFormed(text) && normalizer->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) {
+        return std::string(text);
     }
+    // fromUTF8 replaces every invalid sequence with U+FFFD.
+    const auto source = icu::UnicodeString::fromUTF8(piece);
     status = U_ZERO_ERROR;
     const icu::UnicodeString normalized = normalizer->normalize(source, status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normalisation failed");
