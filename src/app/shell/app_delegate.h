@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/shell/command_line.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+#include <memory>
+
+namespace kelo {
+
+class AppSettings;
+class KeloController;
+class LibraryStore;
+class PlayerModel;
+
+// The composition root: creates the long-lived objects once, in their fixed order, starts the
+// library reading and hands over to the command-line tasks. Lives as long as the process.
+// UI thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // Touches the shared settings, so they are read before launching finishes.
+    explicit AppDelegate(CommandLine commandLine, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The start-up sequence; call once the application object exists.
+    void applicationDidFinishLaunching();
+
+private:
+    void refreshShadowLater();
+
+    CommandLine commandLine_;
+    AppSettings& settings_;
+    std::unique_ptr<LibraryStore> library_;
+    std::unique_ptr<PlayerModel> player_;
+    std::unique_ptr<KeloController> controller_;
+    // The device window; not built yet, so every run is without one.
+    QPointer<QWindow> window_;
+};
+
+} // namespace kelo

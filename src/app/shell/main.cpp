@@ -1,0 +1,28 @@
+#include "app/shell/app_delegate.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const kelo::CommandLine commandLine(arguments);
+    // Headless runs need no display server, so that they work over SSH and in CI.
+    if (!commandLine.isInteractive() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
+
+    // The delegate and the objects it makes live until the process ends.
+    auto* delegate = new kelo::AppDelegate(commandLine);
+    QTimer::singleShot(0, delegate, &kelo::AppDelegate::applicationDidFinishLaunching);
+    const int status = QApplication::exec();
+    // Background readers may still run; the process ends without waiting for them.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

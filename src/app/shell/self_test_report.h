@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/bridge/music_types.h"
+#include "app/library/library_status.h"
+#include "core/catalog.h"
+
+#include <QString>
+
+namespace kelo {
+
+// The two lines of the music self-test. Thread-safe.
+
+// "library:" status "songs:" n "playlists:" n "artists:" n "albums:" n "genres:" n, the status
+// being loading, ready, or failed with its message quoted in parentheses.
+QString libraryReport(const LibraryStatus& status, const Catalog& catalog);
+// "music:" state "vol" volume "track:" title, or "-" for no track.
+QString musicReport(const PlaybackSnapshot& snapshot);
+
+} // namespace kelo

@@ -1,0 +1,122 @@
+#include "app/feedback/audio_sink_output.h"
+#include "app/feedback/feedback.h"
+#include "app/feedback/sound_synthesis.h"
+#include "app/settings/app_settings.h"
+#include "platform/defaults/defaults_store.h"
+#include "platform/haptics/recording_haptic_performer.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace kelo::testing {
+namespace {
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "feedback-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+TEST(SoundSynthesis, BuffersHaveTheirLengthsAndStartFromTheSeed) {
+    struct Case {
+        SoundShape shape;
+        std::size_t frames;
+    };
+    const Case cases[] = {{tickShape, 220}, {clickShape, 396}};
+    // The first state after the seed 12345, and the centred noise drawn from it.
+    const std::uint32_t firstState = 87628868;
+    EXPECT_EQ(12345U * 1664525U + 1013904223U, firstState);
+    const float u = static_cast<float>(firstState >> 8) / 16777216.0F;
+    const float firstNoise = u + u - 1.0F;
+
+    for (const Case& c : cases) {
+        const std::vector<float> samples = synthesizeSound(c.shape);
+        ASSERT_EQ(samples.size(), c.frames);
+        EXPECT_FLOAT_EQ(samples[0], (0.0F * 0.8F + firstNoise * 0.35F) * 1.0F * c.shape.gain);
+        EXPECT_EQ(synthesizeSound(c.shape), samples) << "each sound starts from the same seed";
+
+        // Loudest at its start, the envelope down to about 3 percent by the last frame.
+        float peak = 0;
+        for (float s : samples)
+            peak = std::max(peak, std::abs(s));
+        EXPECT_LE(peak, c.shape.gain * 1.15F);
+        EXPECT_LE(std::abs(samples.back()), c.shape.gain * 1.15F * 0.035F);
+    }
+}
+
+TEST(SoundSynthesis, SecondSampleMixesToneAndNoise) {
+    const std::vector<float> tick = synthesizeSound(tickShape);
+    const double t = 1.0 / 44100.0;
+    std::uint32_t state = 12345;
+    state = state * 1664525U + 1013904223U;
+    state = state * 1664525U + 1013904223U;
+    const float u = static_cast<float>(state >> 8) / 16777216.0F;
+    const auto tone = static_cast<float>(std::sin(2 * M_PI * 2600 * t));
+    const auto envelope = static_cast<float>(std::exp(-t / 0.0014));
+    EXPECT_FLOAT_EQ(tick[1], (tone * 0.8F + (u + u - 1) * 0.35F) * envelope * 0.22F);
+}
+
+class RecordingOutput final : public SoundOutput {
+public:
+    bool play(const std::vector<float>& samples) override {
+        played.push_back(samples.size());
+        return true;
+    }
+    std::vector<std::size_t> played; // frame counts
+};
+
+class FeedbackSettings : public ::testing::Test {
+protected:
+    FeedbackSettings() { app(); }
+    QTemporaryDir dir;
+    DefaultsStore store{dir.filePath("defaults.json")};
+    AppSettings settings{store};
+    RecordingOutput output;
+    RecordingHapticPerformer haptics;
+    Feedback feedback{settings, output, haptics};
+};
+
+TEST_F(FeedbackSettings, SoundAndTapFollowTheirSettingsIndependently) {
+    struct Case {
+        bool sound;
+        bool taps;
+        std::vector<std::size_t> played;
+        std::vector<HapticPattern> performed;
+    };
+    const Case cases[] = {
+        {true, true, {396, 220}, {HapticPattern::levelChange, HapticPattern::alignment}},
+        {false, true, {}, {HapticPattern::levelChange, HapticPattern::alignment}},
+        {true, false, {396, 220}, {}},
+        {false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        settings.setClickSound(c.sound);
+        settings.setHaptics(c.taps);
+        output.played.clear();
+        haptics.performed.clear();
+        feedback.click();
+        feedback.tick();
+        EXPECT_EQ(output.played, c.played) << c.sound << c.taps;
+        EXPECT_EQ(haptics.performed, c.performed) << c.sound << c.taps;
+    }
+}
+
+TEST(AudioSinkOutput, PlaysWhereThereIsAnOutputAndDropsSilentlyWhereNot) {
+    app();
+    AudioSinkOutput output;
+    const bool hasDevice = !QMediaDevices::defaultAudioOutput().isNull();
+    const std::vector<float> click = synthesizeSound(clickShape);
+    // The second sound cuts off the first; without a device each one tries again.
+    EXPECT_EQ(output.play(click), hasDevice);
+    EXPECT_EQ(output.play(click), hasDevice);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+} // namespace kelo::testing

@@ -1,0 +1,52 @@
+#include "app/shell/self_test_report.h"
+
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+Track song(const char* id, const char* artist, const char* album, const char* genre,
+           bool inLibrary = true) {
+    return Track(id, id, artist, "", album, genre, 1, 1, 60, inLibrary);
+}
+
+TEST(SelfTestReport, LibraryLineCountsTheCatalog) {
+    const Catalog catalog(
+        {song("A", "Tessel", "Slow Lanterns", "Ambient"), song("B", "Tessel", "Slow Lanterns", ""),
+         song("C", "Other", "Paper", "Jazz"), song("D", "Outside", "Far", "Pop", false)},
+        {PlaylistInfo("P1", "Mix", {"A", "D"}), PlaylistInfo("P2", "Other", {})});
+    const Catalog& empty = *Catalog::empty();
+    struct Case {
+        LibraryStatus status;
+        const Catalog& catalog;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {LibraryStatus::ready(), catalog,
+         "library: ready songs: 3 playlists: 2 artists: 2 albums: 2 genres: 2"},
+        {LibraryStatus::loading(), empty,
+         "library: loading songs: 0 playlists: 0 artists: 0 albums: 0 genres: 0"},
+        {LibraryStatus::failed("The folder /m does not exist."), empty,
+         "library: failed(\"The folder /m does not exist.\") songs: 0 playlists: 0 artists: 0 "
+         "albums: 0 genres: 0"},
+        {LibraryStatus::failed("100% \"odd\" %1"), catalog,
+         "library: failed(\"100% \\\"odd\\\" %1\") songs: 3 playlists: 2 artists: 2 albums: 2 "
+         "genres: 2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(libraryReport(c.status, c.catalog).toStdString(), c.expected);
+}
+
+TEST(SelfTestReport, MusicLineShowsStateVolumeAndTitle) {
+    PlaybackSnapshot snapshot{
+        "playing", 12.5,  64,
+        false,     "off", NowPlayingTrack{"X", "Paper Comet %2", "Tessel", "", 197, 0, 1, 1}};
+    EXPECT_EQ(musicReport(snapshot).toStdString(), "music: playing vol 64 track: Paper Comet %2");
+    snapshot.track.reset();
+    snapshot.state = "stopped";
+    snapshot.volume = 0;
+    EXPECT_EQ(musicReport(snapshot).toStdString(), "music: stopped vol 0 track: -");
+}
+
+} // namespace
+} // namespace kelo
