@@ -220,6 +220,19 @@ TEST_F(MusicBridgeTest, EnsureRunningGivesUpAfterFortyProbes) {
     EXPECT_EQ(launcher->launches, 0);
 }
 
+TEST_F(MusicBridgeTest, EnsureRunningEndsWhenCancelledDuringAPause) {
+    log->setResponder([](const QString&) { return failure(-600, "not running"); });
+    QFuture<MusicStatus> future = bridge->ensureRunning();
+    ASSERT_TRUE(testing::spinUntil([&] { return clock.pendingCount() > 0; }));
+    future.cancel();
+    clock.advance(MusicBridge::probePause);
+    ASSERT_TRUE(testing::spinUntil([&] { return future.isFinished(); }));
+    EXPECT_TRUE(future.isCanceled());
+    testing::spinUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(log->executedCopy().size(), 1);
+    EXPECT_EQ(clock.pendingCount(), 0u);
+}
+
 TEST_F(MusicBridgeTest, EnsureRunningLaunchesAndWaitsForTheAnswer) {
     launcher->running = false;
     int probes = 0;
