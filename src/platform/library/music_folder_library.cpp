@@ -53,14 +53,15 @@ MusicFolderLibrary::MusicFolderLibrary(MusicFolderLocations locations)
 std::shared_ptr<const MediaLibrary> MusicFolderLibrary::readLocked(QString* error) {
     MusicFolderSource::Reading reading = source_.read();
     lastRead_ = std::chrono::steady_clock::now();
-    if (reading.library) {
+    const bool ok = reading.library != nullptr;
+    if (ok) {
         library_ = std::move(reading.library);
         error_.clear();
     } else {
         error_ = reading.error;
     }
     if (error) *error = error_;
-    return reading.library ? library_ : nullptr;
+    return ok ? library_ : nullptr;
 }
 
 std::shared_ptr<const MediaLibrary> MusicFolderLibrary::current(QString* error) {
