@@ -1,0 +1,149 @@
+#include "platform/defaults/defaults_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QJsonObject storedObject(const QString& path) {
+    return QJsonDocument::fromJson(readAll(path)).object();
+}
+
+class DefaultsStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir_;
+    QString path_ = dir_.filePath(QStringLiteral("kelo/defaults.json"));
+};
+
+TEST_F(DefaultsStoreTest, MissingFileReadsEmptyAndIsNotCreated) {
+    const DefaultsStore store(path_);
+    EXPECT_TRUE(store.values().isEmpty());
+    EXPECT_TRUE(store.value(QStringLiteral("shell")).isUndefined());
+    EXPECT_TRUE(store.lastError().isEmpty());
+    EXPECT_FALSE(QFile::exists(path_));
+    EXPECT_FALSE(QDir(dir_.filePath(QStringLiteral("kelo"))).exists());
+}
+
+TEST_F(DefaultsStoreTest, BadFilesReadEmptyAndAreLeftAlone) {
+    const QByteArray cases[] = {
+        "",
+        "{",
+        "{\"shell\": \"black\",",
+        "[\"shell\", \"black\"]",
+        "\"black\"",
+        "42",
+        "null",
+        QByteArray("\x00\xff\xfe{}", 5),
+        "{\"shell\": \"black\"} trailing",
+    };
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    for (const QByteArray& bytes : cases) {
+        writeAll(path_, bytes);
+        const DefaultsStore store(path_);
+        EXPECT_TRUE(store.values().isEmpty()) << bytes.toStdString();
+        EXPECT_FALSE(store.lastError().isEmpty()) << bytes.toStdString();
+        EXPECT_EQ(readAll(path_), bytes);
+    }
+}
+
+TEST_F(DefaultsStoreTest, UnreadablePathReadsEmpty) {
+    // A folder where the file should be cannot be read, even by root.
+    ASSERT_TRUE(QDir().mkpath(path_));
+    const DefaultsStore store(path_);
+    EXPECT_TRUE(store.values().isEmpty());
+    EXPECT_TRUE(QFileInfo(path_).isDir());
+}
+
+TEST_F(DefaultsStoreTest, WritesKeepTypesAndUnknownKeys) {
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    writeAll(path_, R"({"shell": "black", "windowFrame": [1, 2, 3], "other": {"a": 1}})");
+    DefaultsStore store(path_);
+    EXPECT_TRUE(store.setValue(QStringLiteral("clickSound"), false));
+    EXPECT_TRUE(store.setValue(QStringLiteral("scale"), 1.25));
+    EXPECT_TRUE(store.setValue(QStringLiteral("accent"), QStringLiteral("blue")));
+
+    const QJsonObject stored = storedObject(path_);
+    EXPECT_EQ(stored.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
+    EXPECT_EQ(stored.value(QStringLiteral("windowFrame")).toArray().size(), 3);
+    EXPECT_EQ(stored.value(QStringLiteral("other")).toObject().value(QStringLiteral("a")), 1);
+    EXPECT_TRUE(stored.value(QStringLiteral("clickSound")).isBool());
+    EXPECT_FALSE(stored.value(QStringLiteral("clickSound")).toBool());
+    EXPECT_TRUE(stored.value(QStringLiteral("scale")).isDouble());
+    EXPECT_EQ(stored.value(QStringLiteral("scale")).toDouble(), 1.25);
+    EXPECT_EQ(stored.value(QStringLiteral("accent")), QJsonValue(QStringLiteral("blue")));
+
+    // A second store on the file, as in the next run, reads the same.
+    const DefaultsStore next(path_);
+    EXPECT_EQ(next.values(), store.values());
+    // Nothing but the file is left behind in its folder.
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("kelo"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("defaults.json")});
+}
+
+TEST_F(DefaultsStoreTest, FirstWriteCreatesTheFolder) {
+    const QString deep = dir_.filePath(QStringLiteral("a/b/c/defaults.json"));
+    DefaultsStore store(deep);
+    EXPECT_TRUE(store.setValue(QStringLiteral("haptics"), true));
+    EXPECT_EQ(storedObject(deep).value(QStringLiteral("haptics")), QJsonValue(true));
+}
+
+TEST_F(DefaultsStoreTest, FailedWriteKeepsTheValueInMemory) {
+    // The folder cannot be made: a plain file stands where it should be.
+    writeAll(dir_.filePath(QStringLiteral("kelo")), "not a folder");
+    DefaultsStore store(path_);
+    EXPECT_FALSE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
+    EXPECT_EQ(readAll(dir_.filePath(QStringLiteral("kelo"))), "not a folder");
+
+    // The file's place is taken by a folder: the write fails and the folder stays.
+    QTemporaryDir other;
+    const QString blocked = other.filePath(QStringLiteral("defaults.json"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    DefaultsStore blockedStore(blocked);
+    EXPECT_FALSE(blockedStore.setValue(QStringLiteral("scale"), 2.0));
+    EXPECT_EQ(blockedStore.value(QStringLiteral("scale")), QJsonValue(2.0));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST_F(DefaultsStoreTest, CorruptFileIsReplacedOnlyByAWrite) {
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    writeAll(path_, "{ torn");
+    DefaultsStore store(path_);
+    EXPECT_EQ(readAll(path_), "{ torn");
+    EXPECT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+    EXPECT_EQ(storedObject(path_),
+              (QJsonObject{{QStringLiteral("shell"), QStringLiteral("black")}}));
+    EXPECT_TRUE(store.lastError().isEmpty());
+}
+
+TEST_F(DefaultsStoreTest, DefaultPathFollowsXdgConfigHome) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+    EXPECT_EQ(DefaultsStore::defaultPath(), dir_.filePath(QStringLiteral("kelo/defaults.json")));
+    if (saved.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+}
+
+} // namespace
+} // namespace kelo
