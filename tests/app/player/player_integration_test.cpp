@@ -1,0 +1,86 @@
+// The player model against the real bridge and kelo-music on a private session bus, with a
+// generated music folder of short songs.
+#include "app/bridge/event_loop.h"
+#include "app/bridge/music_bridge.h"
+#include "app/bridge/music_fixture.h"
+#include "app/player/player_model.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace kelo::testing {
+namespace {
+
+constexpr int songSeconds = 3;
+
+class PlayerAgainstKeloMusic : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        application();
+        fixture = new MusicFixture(5, songSeconds);
+    }
+    static void TearDownTestSuite() {
+        if (const uint pid = playerPid()) ::kill(pid_t(pid), SIGTERM);
+        delete fixture;
+        fixture = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(fixture->ok()) << fixture->error().toStdString();
+        model = std::make_unique<PlayerModel>([](const QString&) { return QImage(); },
+                                              MusicBridge::shared(), Clock::system());
+        model->start();
+    }
+
+    QString id(int song) const { return fixture->songs().at(song).id; }
+
+    // Waits until the polled track is `expected` (and, when asked, playing).
+    bool waitForTrack(const QString& expected, bool playing = true) {
+        return spinUntil(
+            [&] {
+                return model->track() && model->track()->id == expected &&
+                       (!playing || model->state() == PlaybackState::playing);
+            },
+            std::chrono::seconds(15));
+    }
+
+    static MusicFixture* fixture;
+    std::unique_ptr<PlayerModel> model;
+};
+MusicFixture* PlayerAgainstKeloMusic::fixture = nullptr;
+
+TEST_F(PlayerAgainstKeloMusic, PlaysAQueueAndMovesThroughIt) {
+    const QList<QString> queue{id(0), id(1), id(2)};
+    model->play(PlayRequest::queue(queue, 0));
+    ASSERT_TRUE(waitForTrack(id(0)))
+        << (model->lastError() ? model->lastError()->toStdString() : "");
+    EXPECT_FALSE(model->lastError());
+    EXPECT_EQ(model->track()->title, fixture->songs().at(0).title);
+    EXPECT_NEAR(model->track()->duration, songSeconds, 0.5);
+
+    model->next();
+    ASSERT_TRUE(waitForTrack(id(1), false));
+    model->previous();
+    ASSERT_TRUE(waitForTrack(id(0), false));
+}
+
+TEST_F(PlayerAgainstKeloMusic, FollowsAPlaylistStartedAtItsThirdEntryToItsEnd) {
+    const QList<QString> entries = fixture->playlistTrackIDs();
+    model->play(PlayRequest::playlist(fixture->playlistID(), 3, entries));
+    ASSERT_TRUE(model->managed());
+
+    QStringList seen;
+    const bool ended = spinUntil(
+        [&] {
+            if (model->track() && model->state() == PlaybackState::playing &&
+                (seen.isEmpty() || seen.last() != model->track()->id))
+                seen << model->track()->id;
+            return !model->managed();
+        },
+        std::chrono::seconds(30));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(seen, (QStringList{entries[2], entries[3]}));
+    EXPECT_FALSE(model->lastError());
+}
+
+} // namespace
+} // namespace kelo::testing

@@ -1,0 +1,141 @@
+// kelo --selftest-music as a user runs it: the real program on a private session bus, a
+// generated music folder, and kelo-music playing into a silent sink.
+#include "app/bridge/event_loop.h"
+#include "app/bridge/music_fixture.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QUrl>
+#include <cmath>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace kelo::testing {
+namespace {
+
+struct Run {
+    QStringList lines;
+    int exitCode = -1;
+    qint64 milliseconds = 0;
+};
+
+// Runs kelo --selftest-music with the test's environment minus `without`, with no display.
+Run selfTest(const QStringList& without = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    for (const QString& name : without)
+        environment.remove(name);
+    QProcess kelo;
+    kelo.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    kelo.start(qEnvironmentVariable("KELO_BIN"), {QStringLiteral("--selftest-music")});
+    Run run;
+    if (!kelo.waitForFinished(40000)) {
+        kelo.kill();
+        kelo.waitForFinished();
+        return run;
+    }
+    run.milliseconds = timer.elapsed();
+    run.exitCode = kelo.exitStatus() == QProcess::NormalExit ? kelo.exitCode() : -2;
+    run.lines = QString::fromUtf8(kelo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+const char* const fullLibrary =
+    "library: ready songs: 4 playlists: 1 artists: 1 albums: 2 genres: 0";
+
+class SelfTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        application();
+        fixture = new MusicFixture(4, 30);
+    }
+    static void TearDownTestSuite() {
+        stopPlayer();
+        delete fixture;
+        fixture = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(fixture->ok()) << fixture->error().toStdString(); }
+
+    static void startPlayer() {
+        if (playerPid() != 0) return;
+        QProcess::startDetached(qEnvironmentVariable("KELO_MUSIC_BIN"), {});
+        ASSERT_TRUE(spinUntil([] { return playerPid() != 0; }, std::chrono::seconds(10)));
+    }
+    static void stopPlayer() {
+        if (const uint pid = playerPid()) {
+            ::kill(pid_t(pid), SIGCONT);
+            ::kill(pid_t(pid), SIGTERM);
+            spinUntil([] { return playerPid() == 0; }, std::chrono::seconds(10));
+        }
+    }
+    static void playFirstSong() {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.kelo", "/org/mpris/MediaPlayer2",
+                                           "org.mpris.MediaPlayer2.Player", "OpenUri");
+        call << QUrl::fromLocalFile(fixture->songs().at(0).path).toString();
+        QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        ASSERT_TRUE(spinUntil(
+            [] { return mprisProperty("Player", "PlaybackStatus").toString() == "Playing"; },
+            std::chrono::seconds(10)));
+    }
+
+    static MusicFixture* fixture;
+};
+MusicFixture* SelfTest::fixture = nullptr;
+
+TEST_F(SelfTest, WithoutAPlayerPrintsOnlyTheLibraryAndNeverLaunchesOne) {
+    stopPlayer();
+    const Run run = selfTest();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, QStringList{fullLibrary});
+    EXPECT_EQ(playerPid(), 0U);
+}
+
+TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
+    const Run run = selfTest({"DBUS_SESSION_BUS_ADDRESS"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, QStringList{fullLibrary});
+}
+
+TEST_F(SelfTest, AMissingLibraryFolderIsAFailedStatus) {
+    const QByteArray library = qgetenv("KELO_LIBRARY");
+    qputenv("KELO_LIBRARY", library + "/no such folder");
+    const Run run = selfTest();
+    qputenv("KELO_LIBRARY", library);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 1) << run.lines.join('\n').toStdString();
+    EXPECT_TRUE(run.lines[0].startsWith("library: failed(\"")) << run.lines[0].toStdString();
+    EXPECT_TRUE(run.lines[0].endsWith("\") songs: 0 playlists: 0 artists: 0 albums: 0 genres: 0"))
+        << run.lines[0].toStdString();
+}
+
+TEST_F(SelfTest, WithThePlayerPlayingPrintsItsState) {
+    startPlayer();
+    playFirstSong();
+    const int volume =
+        static_cast<int>(std::lround(mprisProperty("Player", "Volume").toDouble() * 100));
+    const Run run = selfTest();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, (QStringList{fullLibrary,
+                                      QStringLiteral("music: playing vol %1 track: ").arg(volume) +
+                                          fixture->songs().at(0).title}));
+}
+
+TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {
+    startPlayer();
+    const uint pid = playerPid();
+    ::kill(pid_t(pid), SIGSTOP);
+    const Run run = selfTest();
+    ::kill(pid_t(pid), SIGCONT);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, QStringList{fullLibrary});
+    EXPECT_LT(run.milliseconds, 15000);
+}
+
+} // namespace
+} // namespace kelo::testing
