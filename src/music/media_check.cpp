@@ -1,0 +1,70 @@
+#include "music/media_check.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelo {
+
+namespace {
+
+const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+const QString kFileNotFound = QStringLiteral("org.freedesktop.DBus.Error.FileNotFound");
+const QString kAccessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+
+MediaError invalid(const QString& message) { return {kInvalidArgs, message}; }
+
+MediaError failure(int code, const QString& path) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(code));
+    if (code == EACCES || code == EPERM)
+        return {kAccessDenied, QStringLiteral("cannot read %1: %2").arg(path, reason)};
+    return invalid(QStringLiteral("cannot open %1: %2").arg(path, reason));
+}
+
+} // namespace
+
+LocalPath localPathOfUri(const QString& uri) {
+    const QUrl url(uri, QUrl::TolerantMode);
+    if (uri.isEmpty() || !url.isValid())
+        return {{}, invalid(QStringLiteral("not a valid URI: \"%1\"").arg(uri))};
+    if (url.scheme() != u"file")
+        return {{}, invalid(QStringLiteral("unsupported URI scheme \"%1\" (only file is played)")
+                                .arg(url.scheme()))};
+    if (!url.host().isEmpty() && url.host() != u"localhost")
+        return {{}, invalid(QStringLiteral("not a local file: \"%1\"").arg(uri))};
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (path.isEmpty() || !path.startsWith(u'/') || path.contains(QChar(0)))
+        return {{}, invalid(QStringLiteral("not a file path: \"%1\"").arg(uri))};
+    return {path, std::nullopt};
+}
+
+std::optional<MediaError> checkRegularReadableFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // stat before open: opening a device or a FIFO can have effects of its own.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        const int code = errno;
+        if (code == ENOENT || code == ENOTDIR)
+            return MediaError{kFileNotFound, QStringLiteral("no such file: %1").arg(path)};
+        return failure(code, path);
+    }
+    if (!S_ISREG(info.st_mode))
+        return invalid(QStringLiteral("not a regular file: %1").arg(path));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failure(errno, path);
+    ::close(fd);
+    return std::nullopt;
+}
+
+bool isPlaylistPath(const QString& path) {
+    return path.endsWith(u".m3u", Qt::CaseInsensitive) ||
+           path.endsWith(u".m3u8", Qt::CaseInsensitive);
+}
+
+} // namespace kelo

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "music/media_check.h"
+#include "music/track_metadata.h"
+#include "music/track_queue.h"
+
+#include <QDBusObjectPath>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace kelo {
+
+class PlaybackEngine;
+
+// The player's state and rules behind the MPRIS2 interfaces: track list, transport, loop and
+// shuffle, and the hand-over between entries. UI thread only.
+class PlayerService : public QObject {
+    Q_OBJECT
+public:
+    using FactsReader = std::function<TrackFacts(const QString& path)>;
+    // Reads the entries of a playlist file as absolute paths, or fails with a MediaError.
+    using PlaylistReader = std::function<std::optional<MediaError>(const QString& path,
+                                                                    std::vector<QString>& entries)>;
+
+    PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
+                  QObject* parent = nullptr);
+
+    enum class Status { Stopped, Playing, Paused };
+    enum class Loop { None, Track, Playlist };
+
+    QString playbackStatus() const;
+    QString loopStatus() const;
+    void setLoopStatus(const QString& value);
+    bool shuffle() const { return queue_.shuffle(); }
+    void setShuffle(bool on);
+    double volume() const { return volume_; }
+    void setVolume(double value);
+    void setRate(double value);
+    QVariantMap metadata() const;
+    qint64 position() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+    bool canPlay() const { return !queue_.empty(); }
+    bool canPause() const { return queue_.current().has_value(); }
+    bool canSeek() const { return queue_.current().has_value(); }
+
+    void play();
+    void pause();
+    void playPause();
+    void stop();
+    void next();
+    void previous();
+    void seek(qint64 offsetUs);
+    void setPosition(const QDBusObjectPath& track, qint64 positionUs);
+    std::optional<MediaError> openUri(const QString& uri);
+
+    QList<QDBusObjectPath> tracks() const;
+    QList<QVariantMap> tracksMetadata(const QList<QDBusObjectPath>& ids);
+    void goTo(const QDBusObjectPath& track);
+
+    // Stops playback for good (Quit and signals).
+    void shutDown();
+
+signals:
+    // Names of Player properties whose values changed.
+    void playerPropertiesChanged(const QStringList& names);
+    void seeked(qint64 positionUs);
+    void trackListReplaced(const QList<QDBusObjectPath>& tracks, const QDBusObjectPath& current);
+
+private:
+    struct Observed;
+    class ChangeGuard;
+    Observed observe() const;
+
+    void start(std::size_t entry, Status status);
+    void endOfList();
+    void queueGaplessNext();
+    void moveOn(std::size_t from, bool loopTrack);
+    std::optional<std::size_t> nextPlayable(std::optional<std::size_t> candidate, bool wrap) const;
+    const TrackFacts& factsOf(const QString& path);
+    qint64 currentLengthUs() const;
+
+    void onAdvanced();
+    void onFinished();
+    void onFailed(const QString& message, bool duringHandover);
+    void onDurationChanged();
+
+    PlaybackEngine& engine_;
+    FactsReader readFacts_;
+    PlaylistReader readPlaylist_;
+    TrackQueue queue_;
+    Status status_ = Status::Stopped;
+    Loop loop_ = Loop::None;
+    double volume_ = 1.0;
+    std::optional<std::size_t> gaplessNext_;
+    std::size_t failuresInARow_ = 0;
+    qint64 engineLengthUs_ = 0;
+    QHash<QString, TrackFacts> facts_;
+};
+
+} // namespace kelo

@@ -1,0 +1,94 @@
+#include "music/track_facts_reader.h"
+
+#include "platform/library/audio_tags.h"
+#include "platform/library/playlist_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace kelo {
+
+namespace {
+
+QString imageSuffix(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("GIF8"))
+        return QStringLiteral("gif");
+    if (bytes.startsWith("BM"))
+        return QStringLiteral("bmp");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return QStringLiteral("jpg");
+}
+
+// The cache file holding `bytes`, named by their digest so that each picture is written once
+// however many tracks share it.
+QString cachedPicture(const QByteArray& bytes) {
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/kelo/art");
+    const QString name =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
+        u'.' + imageSuffix(bytes);
+    const QString path = folder + u'/' + name;
+    if (QFileInfo(path).isFile())
+        return path;
+    if (!QDir().mkpath(folder))
+        return {};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return {};
+    return path;
+}
+
+QStringList listOf(const QString& text) {
+    return text.isEmpty() ? QStringList{} : QStringList{text};
+}
+
+int smallInt(std::int64_t value) {
+    return value > 0 && value <= std::numeric_limits<int>::max() ? int(value) : 0;
+}
+
+} // namespace
+
+TrackFacts readTrackFacts(const QString& path) {
+    TrackFacts facts;
+    const AudioTagsReading reading = AudioTagReader::read(path);
+    if (!reading.tags)
+        return facts;
+    const AudioTags& tags = *reading.tags;
+    facts.title = tags.title;
+    facts.artists = listOf(tags.artist);
+    facts.album = tags.album;
+    facts.albumArtists = listOf(tags.albumArtist);
+    facts.genres = listOf(tags.genre);
+    facts.trackNumber = smallInt(tags.trackNumber);
+    facts.discNumber = smallInt(tags.discNumber);
+    facts.lengthUs = tags.durationMs > 0 ? tags.durationMs * 1000 : 0;
+    if (tags.hasPicture) {
+        const QByteArray picture = AudioTagReader::embeddedPicture(path);
+        if (!picture.isEmpty()) {
+            const QString cached = cachedPicture(picture);
+            if (!cached.isEmpty())
+                facts.artUrl = QUrl::fromLocalFile(cached).toString(QUrl::FullyEncoded);
+        }
+    }
+    return facts;
+}
+
+std::optional<MediaError> readPlaylistEntries(const QString& path, std::vector<QString>& entries) {
+    const PlaylistFile::Contents contents = PlaylistFile::read(path);
+    if (contents.error)
+        return MediaError{QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                          QStringLiteral("cannot read the playlist %1: %2").arg(path,
+                                                                                *contents.error)};
+    entries.assign(contents.entries.begin(), contents.entries.end());
+    return std::nullopt;
+}
+
+} // namespace kelo

@@ -1,0 +1,189 @@
+// Everything a careless or hostile caller can send: each call gets an error or is ignored, and
+// the player keeps answering with its state unchanged.
+#include "music_fixture.h"
+
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelo::test {
+namespace {
+
+using P = MusicProcess;
+
+class BadInputTest : public ::testing::Test, public MusicTest {
+protected:
+    void SetUp() override {
+        music = std::make_unique<MusicProcess>(home());
+        ASSERT_TRUE(music->start());
+        song = makeAudioFile(file("keep.wav"), 4.0);
+        ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(waitFor([&] { return music->status() == "Playing"; }));
+        ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+    }
+    // The state a bad call must leave alone.
+    QString state() {
+        QVariantMap player = music->getAll(P::kPlayer);
+        player.remove("Position");
+        QStringList parts;
+        for (auto it = player.cbegin(); it != player.cend(); ++it)
+            parts << it.key() + "=" +
+                         (it.key() == "Metadata" ? music->currentTrackId() : it->toString());
+        return parts.join(';');
+    }
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    std::unique_ptr<MusicProcess> music;
+    QString song;
+};
+
+TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
+    QDir().mkpath(file("folder.wav"));
+    const QString fifo = file("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString empty = write("empty.m3u", "#EXTM3U\n\n# nothing here\n");
+    const QString missing = write("missing.m3u8", "gone.wav\n/nowhere/else.flac\nfolder.wav\n");
+    const QString nested = write("nested.m3u", "empty.m3u\n");
+    const char* denied = "org.freedesktop.DBus.Error.AccessDenied";
+    const char* invalid = "org.freedesktop.DBus.Error.InvalidArgs";
+    const char* notFound = "org.freedesktop.DBus.Error.FileNotFound";
+    struct Case {
+        QString uri;
+        const char* error;
+    } cases[] = {
+        {"", invalid},
+        {"keep.wav", invalid},
+        {song, invalid}, // a path is not a URI
+        {"http://127.0.0.1/keep.wav", invalid},
+        {"file://elsewhere" + song, invalid},
+        {"file:///bin/sh%20-c%20true", notFound},
+        {QUrl::fromLocalFile(file("nope.wav")).toString(), notFound},
+        {QUrl::fromLocalFile(file("folder.wav")).toString(), invalid},
+        {QUrl::fromLocalFile(fifo).toString(), invalid},
+        {"file:///dev/zero", invalid},
+        {QUrl::fromLocalFile(empty).toString(), invalid},
+        {QUrl::fromLocalFile(missing).toString(), invalid},
+        {QUrl::fromLocalFile(nested).toString(), invalid},
+    };
+    const QString before = state();
+    for (const Case& c : cases) {
+        const QDBusMessage reply = music->call(P::kPlayer, "OpenUri", {c.uri});
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.uri.toStdString();
+        EXPECT_EQ(reply.errorName(), c.error) << c.uri.toStdString();
+        EXPECT_FALSE(reply.errorMessage().isEmpty());
+    }
+    if (::geteuid() != 0) { // root reads every file
+        const QString locked = write("locked.wav", "RIFF");
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        EXPECT_EQ(music->openFile(locked).errorName(), denied);
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(music->replacedCurrent.size() == 1); // only the set-up's list
+}
+
+TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
+    const QString before = state();
+    const QVariant path = QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/0"));
+    struct Call {
+        const char* interface;
+        const char* method;
+        QVariantList args;
+        bool error;
+    } calls[] = {
+        {P::kPlayer, "Seek", {QString("far")}, true},
+        {P::kPlayer, "Seek", {}, true},
+        {P::kPlayer, "SetPosition", {QString("/not/typed/as/a/path"), qlonglong(0)}, true},
+        {P::kPlayer, "SetPosition", {path, qlonglong(1000)}, false},
+        {P::kPlayer, "OpenUri", {42}, true},
+        {P::kPlayer, "Explode", {}, true},
+        {P::kTrackList, "GoTo", {path}, false},
+        {P::kTrackList, "AddTrack", {QUrl::fromLocalFile(song).toString(), path, true}, false},
+        {P::kTrackList, "RemoveTrack", {path}, false},
+        {P::kTrackList, "GetTracksMetadata", {QString("x")}, true},
+        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Position", QVariant::fromValue(QDBusVariant(qlonglong(5)))}, true},
+        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Metadata", QVariant::fromValue(QDBusVariant(1))}, true},
+        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Volume", QVariant::fromValue(QDBusVariant(QString("loud")))}, true},
+        {"org.freedesktop.DBus.Properties", "Get", {P::kPlayer, "Nonsense"}, true},
+        {"org.freedesktop.DBus.Properties", "GetAll", {"org.example.Nothing"}, true},
+    };
+    for (const Call& c : calls) {
+        const QDBusMessage reply = music->call(c.interface, c.method, c.args);
+        EXPECT_EQ(reply.type(), c.error ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage)
+            << c.method << " " << reply.errorName().toStdString();
+    }
+    // Values outside a property's range are dropped.
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, QVariant>>{{"Volume", std::nan("")},
+                                                       {"LoopStatus", "Sometimes"},
+                                                       {"LoopStatus", "none"},
+                                                       {"Rate", 4.0}}) {
+        EXPECT_EQ(music->set(P::kPlayer, name, value).type(), QDBusMessage::ReplyMessage) << name;
+    }
+    EXPECT_EQ(music->get(P::kPlayer, "Volume").toDouble(), 1.0);
+    EXPECT_EQ(music->get(P::kPlayer, "Rate").toDouble(), 1.0);
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(BadInputTest, BurstsOfCallsLeaveAConsistentAnsweringPlayer) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (int i = 0; i < 1000; ++i) {
+        QDBusMessage m = QDBusMessage::createMethodCall(P::kService, P::kPath, P::kPlayer,
+                                                        "PlayPause");
+        m.setAutoStartService(false);
+        ASSERT_TRUE(bus.send(m));
+    }
+    // Calls are served in order, so this answer comes after all of them.
+    EXPECT_EQ(music->status(), "Paused");
+    EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
+    for (int i = 0; i < 200; ++i)
+        music->call(P::kPlayer, i % 2 ? "Next" : "Seek", i % 2 ? QVariantList{} : QVariantList{qlonglong(-1)});
+    ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitFor([&] { return music->get(P::kPlayer, "Position").toLongLong() > 200'000; }));
+    EXPECT_EQ(music->status(), "Playing");
+}
+
+TEST_F(BadInputTest, UndecodableAndVanishingFilesAreSkipped) {
+    // A large sparse file and a file of noise with an audio name: accepted, then skipped.
+    const QString big = file("huge.flac");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(4) << 30));
+    }
+    const QString noise = write("noise.mp3", QByteArray(64 * 1024, '\x5a'));
+    makeAudioFile(file("first.wav"), 1.0);
+    makeAudioFile(file("second.wav"), 1.0);
+    makeAudioFile(file("last.wav"), 1.0);
+    const QString list = write("mixed.m3u", "huge.flac\nnoise.mp3\nfirst.wav\nsecond.wav\nlast.wav\n");
+    ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->currentTitle() == "first"; }, 8000));
+    ASSERT_TRUE(QFile::remove(file("second.wav"))); // vanishes while queued
+    ASSERT_TRUE(waitFor([&] { return music->currentTitle() == "last"; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped"; }, 5000));
+    EXPECT_TRUE(music->metadata().isEmpty());
+
+    // A list of nothing but undecodable files ends at once, with no current track.
+    const QString hopeless = write("hopeless.m3u", "huge.flac\nnoise.mp3\n");
+    ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->openFile(hopeless).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    ASSERT_EQ(music->openFile(big).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->process().state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace kelo::test

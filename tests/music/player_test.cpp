@@ -1,0 +1,442 @@
+// kelo-music driven over a private session bus as an MPRIS2 client drives it.
+#include "music_fixture.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/xiphcomment.h>
+
+namespace kelo::test {
+namespace {
+
+using P = MusicProcess;
+
+const QByteArray kPicture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'k');
+
+void tagFlac(const QString& path) {
+    TagLib::FLAC::File file(QFile::encodeName(path).constData());
+    ASSERT_TRUE(file.isValid());
+    TagLib::Ogg::XiphComment* tag = file.xiphComment(true);
+    tag->setTitle("Blue Hour");
+    tag->setArtist("Ada Lane");
+    tag->setAlbum("Night Tram");
+    tag->setGenre("Jazz");
+    tag->addField("ALBUMARTIST", "The Lanes");
+    tag->addField("TRACKNUMBER", "3/12");
+    tag->addField("DISCNUMBER", "2");
+    auto* picture = new TagLib::FLAC::Picture;
+    picture->setType(TagLib::FLAC::Picture::FrontCover);
+    picture->setMimeType("image/png");
+    picture->setData(TagLib::ByteVector(kPicture.constData(), uint(kPicture.size())));
+    file.addPicture(picture);
+    ASSERT_TRUE(file.save());
+}
+
+QString writePlaylist(const QString& path, const QStringList& lines) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join('\n').toUtf8());
+    return path;
+}
+
+class PlayerTest : public ::testing::Test, public MusicTest {
+protected:
+    void SetUp() override {
+        music = std::make_unique<MusicProcess>(home());
+        ASSERT_TRUE(music->start());
+    }
+    // Waits until the player shows `title` as current and reports `status`.
+    bool waitForTrack(const QString& title, const QString& status = "Playing", int ms = 6000) {
+        return waitFor([&] { return music->currentTitle() == title && music->status() == status; },
+                       ms);
+    }
+    std::vector<QVariant> statusChanges() const {
+        std::vector<QVariant> statuses;
+        for (const auto& c : music->changes)
+            if (c.interface == P::kPlayer && c.values.contains("PlaybackStatus"))
+                statuses.push_back(c.values.value("PlaybackStatus"));
+        return statuses;
+    }
+    QStringList tracks() {
+        QStringList ids;
+        const QDBusArgument arg = music->get(P::kTrackList, "Tracks").value<QDBusArgument>();
+        for (const QDBusObjectPath& p : qdbus_cast<QList<QDBusObjectPath>>(arg))
+            ids << p.path();
+        return ids;
+    }
+
+    std::unique_ptr<MusicProcess> music;
+};
+
+TEST_F(PlayerTest, RootInterfaceDescribesThePlayer) {
+    const QVariantMap root = music->getAll(P::kRoot);
+    EXPECT_EQ(root.value("Identity").toString(), "Kelo Music");
+    EXPECT_EQ(root.value("CanQuit"), QVariant(true));
+    EXPECT_EQ(root.value("CanRaise"), QVariant(false));
+    EXPECT_EQ(root.value("HasTrackList"), QVariant(true));
+    EXPECT_EQ(root.value("SupportedUriSchemes").toStringList(), QStringList{"file"});
+    const QStringList mimes = root.value("SupportedMimeTypes").toStringList();
+    for (const char* mime : {"audio/mpeg", "audio/flac", "audio/ogg", "audio/x-wav"})
+        EXPECT_TRUE(mimes.contains(mime)) << mime;
+    EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
+}
+
+TEST_F(PlayerTest, IdlePlayerReportsEveryPropertyWithItsType) {
+    const QVariantMap player = music->getAll(P::kPlayer);
+    struct Expect {
+        const char* name;
+        QMetaType type;
+        QVariant value;
+    } expected[] = {
+        {"PlaybackStatus", QMetaType::fromType<QString>(), "Stopped"},
+        {"LoopStatus", QMetaType::fromType<QString>(), "None"},
+        {"Rate", QMetaType::fromType<double>(), 1.0},
+        {"MinimumRate", QMetaType::fromType<double>(), 1.0},
+        {"MaximumRate", QMetaType::fromType<double>(), 1.0},
+        {"Shuffle", QMetaType::fromType<bool>(), false},
+        {"Volume", QMetaType::fromType<double>(), 1.0},
+        {"Position", QMetaType::fromType<qlonglong>(), qlonglong(0)},
+        {"CanGoNext", QMetaType::fromType<bool>(), false},
+        {"CanGoPrevious", QMetaType::fromType<bool>(), false},
+        {"CanPlay", QMetaType::fromType<bool>(), false},
+        {"CanPause", QMetaType::fromType<bool>(), false},
+        {"CanSeek", QMetaType::fromType<bool>(), false},
+        {"CanControl", QMetaType::fromType<bool>(), true},
+    };
+    for (const Expect& e : expected) {
+        ASSERT_TRUE(player.contains(e.name)) << e.name;
+        EXPECT_EQ(player.value(e.name).metaType(), e.type) << e.name;
+        EXPECT_EQ(player.value(e.name), e.value) << e.name;
+    }
+    EXPECT_EQ(player.size(), qsizetype(std::size(expected)) + 1); // and Metadata
+    EXPECT_TRUE(music->metadata().isEmpty());
+    EXPECT_TRUE(tracks().isEmpty());
+    EXPECT_EQ(music->get(P::kTrackList, "CanEditTracks"), QVariant(false));
+    // Transport with nothing loaded changes nothing.
+    for (const char* method : {"Play", "Pause", "PlayPause", "Stop", "Next", "Previous"})
+        EXPECT_EQ(music->call(P::kPlayer, method).type(), QDBusMessage::ReplyMessage) << method;
+    EXPECT_EQ(music->status(), "Stopped");
+}
+
+TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
+    const QString song = makeAudioFile(file("blue.flac"), 2.0, AudioKind::Flac);
+    tagFlac(song);
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("Blue Hour"));
+
+    const QVariantMap meta = music->metadata();
+    const QString id = meta.value("mpris:trackid").value<QDBusObjectPath>().path();
+    EXPECT_TRUE(id.startsWith("/org/mpris/MediaPlayer2/kelo/track/")) << id.toStdString();
+    EXPECT_EQ(meta.value("xesam:url").toString(), QUrl::fromLocalFile(song).toString());
+    EXPECT_EQ(meta.value("xesam:artist").toStringList(), QStringList{"Ada Lane"});
+    EXPECT_EQ(meta.value("xesam:albumArtist").toStringList(), QStringList{"The Lanes"});
+    EXPECT_EQ(meta.value("xesam:genre").toStringList(), QStringList{"Jazz"});
+    EXPECT_EQ(meta.value("xesam:album").toString(), "Night Tram");
+    EXPECT_EQ(meta.value("xesam:trackNumber").metaType(), QMetaType::fromType<int>());
+    EXPECT_EQ(meta.value("xesam:trackNumber").toInt(), 3);
+    EXPECT_EQ(meta.value("xesam:discNumber").toInt(), 2);
+    EXPECT_EQ(meta.value("mpris:length").metaType(), QMetaType::fromType<qlonglong>());
+    EXPECT_NEAR(meta.value("mpris:length").toLongLong(), 2'000'000, 50'000);
+
+    const QString art = QUrl(meta.value("mpris:artUrl").toString()).toLocalFile();
+    EXPECT_TRUE(art.startsWith(home() + "/xdg_cache_home/kelo/art/")) << art.toStdString();
+    QFile artFile(art);
+    ASSERT_TRUE(artFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(artFile.readAll(), kPicture);
+
+    // Position is read live from the pipeline.
+    const qlonglong first = music->get(P::kPlayer, "Position").toLongLong();
+    EXPECT_TRUE(waitFor([&] { return music->get(P::kPlayer, "Position").toLongLong() > first; }));
+
+    // The same file opened again gets a new id and the picture is not written again.
+    const auto written = QFileInfo(art).lastModified();
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->currentTrackId() != id; }));
+    EXPECT_EQ(music->metadata().value("mpris:artUrl").toString(),
+              meta.value("mpris:artUrl").toString());
+    EXPECT_EQ(QFileInfo(art).lastModified(), written);
+}
+
+TEST_F(PlayerTest, TransportChangesAreAnnouncedOnceEach) {
+    const QString song = makeAudioFile(file("long tone.wav"), 3.0);
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("long tone"));
+    EXPECT_EQ(music->replacedCurrent.size(), 1u);
+    EXPECT_EQ(music->replacedCurrent.at(0), music->currentTrackId());
+
+    struct Step {
+        const char* method;
+        const char* status;
+    } steps[] = {{"Pause", "Paused"},  {"Play", "Playing"},     {"PlayPause", "Paused"},
+                 {"PlayPause", "Playing"}, {"Stop", "Stopped"}, {"PlayPause", "Playing"}};
+    for (const Step& step : steps) {
+        music->clearSignals();
+        ASSERT_EQ(music->call(P::kPlayer, step.method).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(waitFor([&] { return !statusChanges().empty(); })) << step.method;
+        waitFor([] { return false; }, 100); // nothing more may follow
+        EXPECT_EQ(statusChanges(), std::vector<QVariant>{QVariant(step.status)}) << step.method;
+        EXPECT_EQ(music->status(), step.status) << step.method;
+    }
+
+    ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+    const qlonglong paused = music->get(P::kPlayer, "Position").toLongLong();
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(music->get(P::kPlayer, "Position").toLongLong(), paused);
+    ASSERT_EQ(music->call(P::kPlayer, "Stop").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->get(P::kPlayer, "Position").toLongLong(), 0);
+    EXPECT_EQ(music->currentTitle(), "long tone"); // a stopped player keeps its track
+}
+
+TEST_F(PlayerTest, VolumeIsClampedAndAnnounced) {
+    struct Case {
+        double set;
+        double expected;
+    } cases[] = {{0.5, 0.5}, {2.0, 1.0}, {-1.0, 0.0}, {0.25, 0.25}};
+    for (const Case& c : cases) {
+        music->clearSignals();
+        ASSERT_EQ(music->set(P::kPlayer, "Volume", c.set).type(), QDBusMessage::ReplyMessage);
+        EXPECT_DOUBLE_EQ(music->get(P::kPlayer, "Volume").toDouble(), c.expected) << c.set;
+        ASSERT_TRUE(waitFor([&] { return !music->changes.empty(); })) << c.set;
+        EXPECT_DOUBLE_EQ(music->changes.back().values.value("Volume").toDouble(), c.expected);
+    }
+}
+
+TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
+    const QString song = makeAudioFile(file("seek.wav"), 4.0);
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("seek"));
+    const QDBusObjectPath id(music->currentTrackId());
+    ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+
+    struct Case {
+        const char* method;
+        QVariantList args;
+        std::optional<qlonglong> seeked; // none: ignored
+    } cases[] = {
+        {"SetPosition", {QVariant::fromValue(id), qlonglong(2'000'000)}, 2'000'000},
+        {"Seek", {qlonglong(500'000)}, 2'500'000},
+        {"Seek", {qlonglong(-10'000'000)}, 0},
+        {"SetPosition",
+         {QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/999")),
+          qlonglong(1'000'000)},
+         std::nullopt},
+        {"SetPosition", {QVariant::fromValue(id), qlonglong(-5)}, std::nullopt},
+        {"SetPosition", {QVariant::fromValue(id), qlonglong(60'000'000)}, std::nullopt},
+        {"SetPosition", {QVariant::fromValue(id), qlonglong(3'000'000)}, 3'000'000},
+    };
+    for (const Case& c : cases) {
+        music->clearSignals();
+        const qlonglong before = music->get(P::kPlayer, "Position").toLongLong();
+        ASSERT_EQ(music->call(P::kPlayer, c.method, c.args).type(), QDBusMessage::ReplyMessage);
+        if (c.seeked) {
+            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); })) << c.method;
+            ASSERT_EQ(music->seeks.size(), 1u) << c.method;
+            EXPECT_NEAR(music->seeks.front(), *c.seeked, 50'000) << c.method;
+            EXPECT_TRUE(waitFor([&] {
+                return std::abs(music->get(P::kPlayer, "Position").toLongLong() - *c.seeked) <
+                       50'000;
+            })) << c.method << " to " << *c.seeked;
+        } else {
+            waitFor([] { return false; }, 100);
+            EXPECT_TRUE(music->seeks.empty()) << c.method;
+            EXPECT_EQ(music->get(P::kPlayer, "Position").toLongLong(), before);
+        }
+    }
+    EXPECT_EQ(music->status(), "Paused");
+}
+
+TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
+    makeAudioFile(file("one.wav"), 1.0);
+    makeAudioFile(file("two.flac"), 1.0, AudioKind::Flac);
+    makeAudioFile(file("three.ogg"), 1.0, AudioKind::Ogg);
+    QDir().mkpath(file("lists"));
+    const QString list =
+        writePlaylist(file("lists/evening.m3u8"),
+                      {"#EXTM3U", "../one.wav", "#EXTINF:1,Two", file("two.flac"),
+                       "../missing.wav", QUrl::fromLocalFile(file("three.ogg")).toString(),
+                       "../lists"});
+    ASSERT_EQ(music->call(P::kPlayer, "OpenUri", {QUrl::fromLocalFile(list).toString()}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("one"));
+
+    const QStringList ids = tracks();
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3);
+    EXPECT_EQ(music->replacedCurrent, std::vector<QString>{ids.at(0)});
+    EXPECT_EQ(music->currentTrackId(), ids.at(0));
+    EXPECT_EQ(music->get(P::kPlayer, "CanGoNext"), QVariant(true));
+    EXPECT_EQ(music->get(P::kPlayer, "CanGoPrevious"), QVariant(false));
+
+    QList<QDBusObjectPath> asked{QDBusObjectPath(ids.at(2)), QDBusObjectPath("/nope"),
+                                QDBusObjectPath(ids.at(1))};
+    const QDBusMessage reply =
+        music->call(P::kTrackList, "GetTracksMetadata", {QVariant::fromValue(asked)});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.signature(), "aa{sv}");
+    const auto metas = qdbus_cast<QList<QVariantMap>>(reply.arguments().at(0));
+    ASSERT_EQ(metas.size(), 2);
+    EXPECT_EQ(metas.at(0).value("xesam:title").toString(), "three");
+    EXPECT_EQ(metas.at(0).value("mpris:trackid").value<QDBusObjectPath>().path(), ids.at(2));
+    EXPECT_EQ(metas.at(1).value("xesam:title").toString(), "two");
+
+    ASSERT_TRUE(waitForTrack("two"));
+    ASSERT_TRUE(waitForTrack("three"));
+    EXPECT_EQ(music->currentTrackId(), ids.at(2));
+    EXPECT_EQ(music->get(P::kPlayer, "CanGoNext"), QVariant(false));
+    // Advancing within the list never passed through a stop.
+    EXPECT_EQ(statusChanges(), std::vector<QVariant>{QVariant("Playing")});
+
+    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped"; }));
+    EXPECT_TRUE(music->metadata().isEmpty());
+    EXPECT_EQ(music->get(P::kPlayer, "Position").toLongLong(), 0);
+    EXPECT_EQ(tracks(), ids); // the list stays; Play starts it again
+    ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("one"));
+}
+
+TEST_F(PlayerTest, NextPreviousAndGoToFollowTheListAndKeepTheState) {
+    for (const char* name : {"a", "b", "c"})
+        makeAudioFile(file(QString(name) + ".wav"), 3.0);
+    const QString list = writePlaylist(file("abc.m3u"), {"a.wav", "b.wav", "c.wav"});
+    ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("a"));
+    const QStringList ids = tracks();
+    ASSERT_EQ(ids.size(), 3);
+
+    ASSERT_EQ(music->call(P::kPlayer, "Previous").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->currentTitle(), "a"); // nothing before the first
+    ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("b"));
+    ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("c", "Paused"));
+    ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("c", "Paused")); // nothing after the last
+
+    ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->get(P::kPlayer, "CanGoNext"), QVariant(true));
+    ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("a", "Paused"));
+    ASSERT_EQ(music->call(P::kPlayer, "Previous").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("c", "Paused"));
+
+    ASSERT_EQ(music->call(P::kTrackList, "GoTo", {QVariant::fromValue(QDBusObjectPath(ids[1]))})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(waitForTrack("b", "Paused"));
+    EXPECT_EQ(music->currentTrackId(), ids[1]);
+}
+
+TEST_F(PlayerTest, LoopTrackRepeatsAndLoopPlaylistWraps) {
+    makeAudioFile(file("x.wav"), 1.0);
+    makeAudioFile(file("y.wav"), 1.0);
+    const QString list = writePlaylist(file("xy.m3u"), {"x.wav", "y.wav"});
+    ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Track").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->get(P::kPlayer, "LoopStatus").toString(), "Track");
+    ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("x"));
+    const QString first = music->currentTrackId();
+    music->clearSignals();
+    ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 4000)); // the repeat jumps to 0
+    EXPECT_EQ(music->seeks.front(), 0);
+    EXPECT_EQ(music->currentTrackId(), first);
+    EXPECT_EQ(music->status(), "Playing");
+
+    ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("y"));
+    ASSERT_TRUE(waitForTrack("x"));
+    EXPECT_EQ(music->currentTrackId(), first);
+    const bool announced = std::any_of(music->changes.begin(), music->changes.end(), [](auto& c) {
+        return c.values.value("LoopStatus").toString() == "Playlist";
+    });
+    EXPECT_TRUE(announced);
+}
+
+TEST_F(PlayerTest, ShuffleVisitsEveryEntryOnceAndKeepsTheCurrentOne) {
+    QStringList lines;
+    for (int i = 0; i < 6; ++i) {
+        makeAudioFile(file(QString("s%1.wav").arg(i)), 0.3);
+        lines << QString("s%1.wav").arg(i);
+    }
+    const QString list = writePlaylist(file("six.m3u"), lines);
+    ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("s0"));
+    ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("s1", "Paused"));
+
+    ASSERT_EQ(music->set(P::kPlayer, "Shuffle", true).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->get(P::kPlayer, "Shuffle"), QVariant(true));
+    EXPECT_EQ(music->currentTitle(), "s1");
+    EXPECT_EQ(music->get(P::kPlayer, "CanGoPrevious"), QVariant(false)); // current comes first
+    QSet<QString> seen{"s1"};
+    while (music->get(P::kPlayer, "CanGoNext").toBool()) {
+        const QString before = music->currentTrackId();
+        ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+        ASSERT_NE(music->currentTrackId(), before);
+        seen.insert(music->currentTitle());
+        ASSERT_LE(seen.size(), 6);
+    }
+    EXPECT_EQ(seen.size(), 6);
+
+    const QString current = music->currentTitle();
+    ASSERT_EQ(music->set(P::kPlayer, "Shuffle", false).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->currentTitle(), current);
+    EXPECT_EQ(music->status(), "Paused");
+}
+
+TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
+    const QDBusMessage reply = music->call("org.freedesktop.DBus.Introspectable", "Introspect");
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    const QString xml = reply.arguments().at(0).toString();
+    QXmlStreamReader reader(xml);
+    QMap<QString, QStringList> members; // interface -> "kind name type access"
+    QString interface;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attrs = reader.attributes();
+        if (reader.name() == u"interface")
+            interface = attrs.value("name").toString();
+        else if (reader.name() == u"property")
+            members[interface] << QString("property %1 %2 %3")
+                                      .arg(attrs.value("name"), attrs.value("type"),
+                                           attrs.value("access"));
+        else if (reader.name() == u"method" || reader.name() == u"signal")
+            members[interface] << reader.name().toString() + " " + attrs.value("name").toString();
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(members.contains("org.freedesktop.DBus.Properties"));
+    EXPECT_EQ(members.value(P::kRoot),
+              (QStringList{"method Raise", "method Quit", "property CanQuit b read",
+                           "property CanRaise b read", "property HasTrackList b read",
+                           "property Identity s read", "property SupportedUriSchemes as read",
+                           "property SupportedMimeTypes as read"}));
+    EXPECT_EQ(members.value(P::kPlayer),
+              (QStringList{"method Next", "method Previous", "method Pause", "method PlayPause",
+                           "method Stop", "method Play", "method Seek", "method SetPosition",
+                           "method OpenUri", "signal Seeked", "property PlaybackStatus s read",
+                           "property LoopStatus s readwrite", "property Rate d readwrite",
+                           "property Shuffle b readwrite", "property Metadata a{sv} read",
+                           "property Volume d readwrite", "property Position x read",
+                           "property MinimumRate d read", "property MaximumRate d read",
+                           "property CanGoNext b read", "property CanGoPrevious b read",
+                           "property CanPlay b read", "property CanPause b read",
+                           "property CanSeek b read", "property CanControl b read"}));
+    EXPECT_EQ(members.value(P::kTrackList),
+              (QStringList{"method GetTracksMetadata", "method AddTrack", "method RemoveTrack",
+                           "method GoTo", "signal TrackListReplaced", "signal TrackAdded",
+                           "signal TrackRemoved", "signal TrackMetadataChanged",
+                           "property Tracks ao read", "property CanEditTracks b read"}));
+}
+
+} // namespace
+} // namespace kelo::test

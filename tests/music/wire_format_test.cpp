@@ -1,0 +1,127 @@
+#include "music/media_check.h"
+#include "music/track_metadata.h"
+#include "qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelo {
+namespace {
+
+TEST(TrackPath, RoundTripsAndRejectsOtherPaths) {
+    EXPECT_EQ(trackObjectPath(42).path(), "/org/mpris/MediaPlayer2/kelo/track/42");
+    EXPECT_EQ(trackIdFromPath(trackObjectPath(42).path()), 42u);
+    for (const char* other : {"/org/mpris/MediaPlayer2/TrackList/NoTrack",
+                              "/org/mpris/MediaPlayer2/kelo/track/", "/org/mpris/MediaPlayer2/kelo/track/4x",
+                              "/org/mpris/MediaPlayer2/kelo/track/99999999999999999999", "/"})
+        EXPECT_EQ(trackIdFromPath(QString::fromLatin1(other)), 0u) << other;
+}
+
+TEST(Metadata, CarriesExactTypesAndFallsBackToTheFileName) {
+    TrackFacts facts;
+    facts.artists = {"Ada"};
+    facts.albumArtists = {"Various"};
+    facts.genres = {"Jazz"};
+    facts.album = "Night";
+    facts.trackNumber = 3;
+    facts.discNumber = 1;
+    facts.lengthUs = 2'500'000;
+    facts.artUrl = "file:///cache/a.jpg";
+    const QVariantMap map = mprisMetadata(5, "/music/My Song.live.flac", facts);
+    EXPECT_EQ(map.value("mpris:trackid").metaType(), QMetaType::fromType<QDBusObjectPath>());
+    EXPECT_EQ(map.value("mpris:trackid").value<QDBusObjectPath>().path(),
+              "/org/mpris/MediaPlayer2/kelo/track/5");
+    EXPECT_EQ(map.value("mpris:length").metaType(), QMetaType::fromType<qlonglong>());
+    EXPECT_EQ(map.value("mpris:length").toLongLong(), 2'500'000);
+    EXPECT_EQ(map.value("xesam:title").toString(), "My Song.live");
+    EXPECT_EQ(map.value("xesam:url").toString(), "file:///music/My%20Song.live.flac");
+    for (const char* key : {"xesam:artist", "xesam:albumArtist", "xesam:genre"})
+        EXPECT_EQ(map.value(key).metaType(), QMetaType::fromType<QStringList>()) << key;
+    for (const char* key : {"xesam:trackNumber", "xesam:discNumber"})
+        EXPECT_EQ(map.value(key).metaType(), QMetaType::fromType<int>()) << key;
+    EXPECT_EQ(map.value("mpris:artUrl").toString(), "file:///cache/a.jpg");
+
+    const QVariantMap bare = mprisMetadata(6, "/music/untagged.wav", {});
+    EXPECT_EQ(bare.keys(), (QStringList{"mpris:trackid", "xesam:title", "xesam:url"}));
+    EXPECT_EQ(bare.value("xesam:title").toString(), "untagged");
+}
+
+TEST(LocalPath, AcceptsOnlyLocalFileUris) {
+    struct Case {
+        const char* uri;
+        const char* path; // empty: refused
+    } cases[] = {
+        {"file:///music/a.flac", "/music/a.flac"},
+        {"file://localhost/music/a%20b.flac", "/music/a b.flac"},
+        {"file:///music/%3Brm%20-rf.flac", "/music/;rm -rf.flac"},
+        {"", ""},
+        {"/music/a.flac", ""},
+        {"http://example.com/a.flac", ""},
+        {"smb://host/a.flac", ""},
+        {"file://otherhost/a.flac", ""},
+        {"not a uri at all", ""},
+        {"file:", ""},
+    };
+    for (const Case& c : cases) {
+        const LocalPath local = localPathOfUri(QString::fromUtf8(c.uri));
+        if (*c.path) {
+            EXPECT_FALSE(local.error) << c.uri;
+            EXPECT_EQ(local.path, QString::fromUtf8(c.path)) << c.uri;
+        } else {
+            ASSERT_TRUE(local.error) << c.uri;
+            EXPECT_EQ(local.error->name, "org.freedesktop.DBus.Error.InvalidArgs") << c.uri;
+        }
+    }
+}
+
+TEST(RegularFile, RefusesEverythingButReadableRegularFiles) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.wav");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString fifo = dir.filePath("pipe.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath("link.wav");
+    ASSERT_TRUE(QFile::link(file, link));
+
+    EXPECT_FALSE(checkRegularReadableFile(file));
+    EXPECT_FALSE(checkRegularReadableFile(link));
+    struct Case {
+        QString path;
+        const char* error;
+    } cases[] = {
+        {dir.filePath("missing.wav"), "org.freedesktop.DBus.Error.FileNotFound"},
+        {dir.filePath("a.wav/inside.wav"), "org.freedesktop.DBus.Error.FileNotFound"},
+        {dir.path(), "org.freedesktop.DBus.Error.InvalidArgs"},
+        {fifo, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {"/dev/null", "org.freedesktop.DBus.Error.InvalidArgs"},
+    };
+    for (const Case& c : cases) {
+        const auto error = checkRegularReadableFile(c.path);
+        ASSERT_TRUE(error) << c.path.toStdString();
+        EXPECT_EQ(error->name, c.error) << c.path.toStdString();
+    }
+    if (::geteuid() != 0) { // root reads every file
+        ASSERT_TRUE(f.setPermissions(QFileDevice::WriteOwner));
+        const auto error = checkRegularReadableFile(file);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->name, "org.freedesktop.DBus.Error.AccessDenied");
+    }
+}
+
+TEST(PlaylistPath, IsKnownByItsExtension) {
+    EXPECT_TRUE(isPlaylistPath("/a/b.m3u"));
+    EXPECT_TRUE(isPlaylistPath("/a/b.M3U8"));
+    EXPECT_FALSE(isPlaylistPath("/a/b.m3u.flac"));
+    EXPECT_FALSE(isPlaylistPath("/a/m3u"));
+}
+
+} // namespace
+} // namespace kelo
