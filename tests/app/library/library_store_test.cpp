@@ -1,0 +1,304 @@
+#include "app/library/library_store.h"
+#include "platform/library/library_fixture.h"
+#include "platform/library/persistent_id.h"
+#include "support/manual_clock.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+using testing::AudioFormat;
+
+QCoreApplication& app() {
+    static int argc = 1;
+    static char name[] = "library_store_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* instance = new QCoreApplication(argc, argv);
+    return *instance;
+}
+
+// Runs the event loop until `done` holds; false after 20 s.
+template <typename Predicate> bool waitFor(Predicate done) {
+    QDeadlineTimer deadline(20000);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+std::vector<std::string> titles(TrackList tracks) {
+    std::vector<std::string> out;
+    for (const Track& track : tracks)
+        out.push_back(track.title());
+    return out;
+}
+
+testing::TagValues tags(const char* title, const char* artist, const char* album, const char* genre,
+                        const char* track) {
+    testing::TagValues values;
+    values.title = QString::fromUtf8(title);
+    values.artist = QString::fromUtf8(artist);
+    values.album = QString::fromUtf8(album);
+    values.genre = QString::fromUtf8(genre);
+    values.track = QString::fromUtf8(track);
+    return values;
+}
+
+class LibraryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        root = base.filePath(QStringLiteral("Music"));
+        outside = base.filePath(QStringLiteral("elsewhere/Guest.ogg"));
+        song(QStringLiteral("Orvo/Alpha/02.flac"), AudioFormat::Flac,
+             tags("Second", "ORVO", "Alpha", "Rock", "2/9"));
+        song(QStringLiteral("Orvo/Alpha/01.mp3"), AudioFormat::Mp3,
+             tags("First", "ORVO", "Alpha", "Rock", "1/9"));
+        song(QStringLiteral("The Lanterns/untitled.wav"), AudioFormat::Wav, {});
+        ASSERT_TRUE(testing::makeAudio(outside, AudioFormat::Ogg));
+        ASSERT_TRUE(testing::writeTags(outside, tags("Guest", "Visitor", "Away", "Jazz", "")));
+        ASSERT_TRUE(
+            testing::writeFile(root + QStringLiteral("/Road Trip.m3u"),
+                               "Orvo/Alpha/02.flac\n" + outside.toUtf8() + "\nmissing.mp3\n"));
+        ASSERT_TRUE(
+            testing::writeFile(root + QStringLiteral("/.hidden.m3u"), "Orvo/Alpha/01.mp3\n"));
+        ASSERT_TRUE(testing::writeFile(root + QStringLiteral("/Nothing.m3u8"), "missing.mp3\n"));
+        store = std::make_unique<LibraryStore>(
+            root, base.filePath(QStringLiteral("cache/library.sqlite")),
+            base.filePath(QStringLiteral("playlists")), clock);
+        QObject::connect(store.get(), &LibraryStore::catalogChanged, [this] {
+            ++catalogChanges;
+            if (QThread::currentThread() != app().thread()) ++offThread;
+        });
+        QObject::connect(store.get(), &LibraryStore::statusChanged, [this] { ++statusChanges; });
+    }
+
+    void song(const QString& relative, AudioFormat format, const testing::TagValues& values) {
+        const QString path = root + u'/' + relative;
+        ASSERT_TRUE(testing::makeAudio(path, format));
+        if (!values.title.isEmpty()) {
+            ASSERT_TRUE(testing::writeTags(path, values));
+        }
+    }
+
+    bool loadAndWait(bool force) {
+        store->load(force);
+        if (!store->isLoading()) return false;
+        return waitFor([&] { return !store->isLoading(); });
+    }
+
+    QString idOf(const QString& relative) const {
+        return QString::fromStdString(PersistentID::ofPath(root + u'/' + relative));
+    }
+
+    QTemporaryDir base;
+    QString root, outside;
+    testing::ManualClock clock;
+    std::unique_ptr<LibraryStore> store;
+    int catalogChanges = 0, statusChanges = 0, offThread = 0;
+};
+
+TEST_F(LibraryStoreTest, ReadsTheFolderIntoACatalog) {
+    EXPECT_EQ(store->status(), LibraryStatus::loading());
+    EXPECT_EQ(store->catalog(), Catalog::empty());
+    ASSERT_TRUE(loadAndWait(true));
+    EXPECT_EQ(store->status(), LibraryStatus::ready());
+    EXPECT_EQ(catalogChanges, 1);
+    EXPECT_EQ(statusChanges, 1);
+    EXPECT_EQ(offThread, 0);
+
+    const Catalog& catalog = *store->catalog();
+    EXPECT_EQ(titles(catalog.libraryTracks()),
+              (std::vector<std::string>{"First", "Second", "untitled"}));
+    EXPECT_EQ(catalog.artists(), (std::vector<std::string>{"ORVO", "Unknown Artist"}));
+    EXPECT_EQ(catalog.genres(), std::vector<std::string>{"Rock"});
+    ASSERT_EQ(catalog.allAlbums().size(), 2u);
+    EXPECT_EQ(titles(catalog.tracksForAlbum(AlbumKey("ORVO", "Alpha"))),
+              (std::vector<std::string>{"First", "Second"}));
+    // The guest song is reached only through a playlist: a song, but not in the library.
+    const Track* guest = catalog.track(PersistentID::ofPath(outside));
+    ASSERT_NE(guest, nullptr);
+    EXPECT_FALSE(guest->inLibrary());
+    EXPECT_EQ(guest->genre(), "Jazz");
+    ASSERT_EQ(catalog.playlists().size(), 2u) << "the hidden playlist is left out";
+    EXPECT_EQ(catalog.playlists()[0].name(), "Nothing");
+    EXPECT_TRUE(catalog.tracksForPlaylist(catalog.playlists()[0].id()).empty());
+    EXPECT_EQ(catalog.playlists()[1].name(), "Road Trip");
+    EXPECT_EQ(catalog.playlists()[1].trackIDs().size(), 3u);
+    EXPECT_EQ(titles(catalog.tracksForPlaylist(catalog.playlists()[1].id())),
+              (std::vector<std::string>{"Second", "Guest"}));
+}
+
+TEST_F(LibraryStoreTest, ThrottlesUnforcedReadingsForAMinuteAfterTheLastOneEnded) {
+    ASSERT_TRUE(loadAndWait(false)) << "the first unforced request always reads";
+    clock.advance(std::chrono::seconds(30));
+    store->load(false);
+    EXPECT_FALSE(store->isLoading());
+    clock.advance(std::chrono::seconds(30));
+    store->load(false);
+    EXPECT_FALSE(store->isLoading()) << "exactly 60 seconds is still too soon";
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loadAndWait(false));
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(loadAndWait(true)) << "a forced request always reads";
+    EXPECT_EQ(catalogChanges, 3);
+    EXPECT_EQ(statusChanges, 1) << "ready stays ready";
+}
+
+TEST_F(LibraryStoreTest, RequestsDuringAReadingAreDropped) {
+    store->load(true);
+    ASSERT_TRUE(store->isLoading());
+    store->load(true);
+    store->load(false);
+    ASSERT_TRUE(waitFor([&] { return !store->isLoading(); }));
+    // Give a queued second reading every chance to show itself.
+    for (int i = 0; i < 50; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(catalogChanges, 1);
+}
+
+TEST_F(LibraryStoreTest, FailedReadingsKeepThePreviousCatalog) {
+    const QString away = base.filePath(QStringLiteral("moved away"));
+    ASSERT_TRUE(QDir().rename(root, away));
+    ASSERT_TRUE(loadAndWait(true));
+    ASSERT_TRUE(store->status().isFailed());
+    EXPECT_TRUE(store->status().message().contains(root))
+        << store->status().message().toStdString();
+    EXPECT_EQ(store->catalog(), Catalog::empty());
+    EXPECT_EQ(catalogChanges, 0);
+
+    clock.advance(std::chrono::seconds(61));
+    ASSERT_TRUE(QDir().rename(away, root));
+    ASSERT_TRUE(loadAndWait(false)) << "a failed reading counts for the throttle like any other";
+    EXPECT_EQ(store->status(), LibraryStatus::ready());
+    const auto good = store->catalog();
+    const QString id = idOf(QStringLiteral("Orvo/Alpha/01.mp3"));
+
+    ASSERT_TRUE(QDir().rename(root, away));
+    ASSERT_TRUE(loadAndWait(true));
+    EXPECT_TRUE(store->status().isFailed());
+    EXPECT_EQ(store->catalog(), good);
+    EXPECT_EQ(statusChanges, 3);
+    // The item handles of the good reading still serve requests.
+    ASSERT_TRUE(QDir().rename(away, root));
+    bool done = false;
+    store->thumbnail(id, 24, store.get(), [&](const QImage&) { done = true; });
+    EXPECT_TRUE(waitFor([&] { return done; }));
+}
+
+class LibraryArtworkTest : public LibraryStoreTest {
+protected:
+    void SetUp() override {
+        LibraryStoreTest::SetUp();
+        // Stored 200 × 100, left red and right blue, tagged "rotate 90° clockwise": upright it
+        // is 100 × 200 with red on top.
+        testing::TagValues portrait = tags("Portrait", "A", "B", "", "");
+        portrait.frontCover = testing::makeJpeg(200, 100, Qt::red, Qt::blue, 6);
+        song(QStringLiteral("Art/portrait.flac"), AudioFormat::Flac, portrait);
+        testing::TagValues broken = tags("Broken art", "A", "B", "", "");
+        broken.frontCover = "this is not a picture";
+        song(QStringLiteral("Art/broken.mp3"), AudioFormat::Mp3, broken);
+        ASSERT_TRUE(loadAndWait(true));
+        portraitID = idOf(QStringLiteral("Art/portrait.flac"));
+        brokenID = idOf(QStringLiteral("Art/broken.mp3"));
+        plainID = idOf(QStringLiteral("Orvo/Alpha/01.mp3"));
+    }
+
+    QImage thumbnailNow(const QString& id, int size) {
+        QFuture<QImage> future = store->thumbnail(id, size);
+        EXPECT_TRUE(waitFor([&] { return future.isFinished(); }));
+        return future.isValid() && future.resultCount() ? future.result() : QImage();
+    }
+
+    static void expectUpright(const QImage& image) {
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LT(image.width(), image.height());
+        const QColor top = image.pixelColor(image.width() / 2, image.height() / 5);
+        const QColor bottom = image.pixelColor(image.width() / 2, image.height() * 4 / 5);
+        EXPECT_GT(top.red(), 200);
+        EXPECT_LT(top.blue(), 80);
+        EXPECT_GT(bottom.blue(), 200);
+        EXPECT_LT(bottom.red(), 80);
+    }
+
+    QString portraitID, brokenID, plainID;
+};
+
+TEST_F(LibraryArtworkTest, FullArtworkIsUprightAndCached) {
+    const QImage art = store->artwork(portraitID);
+    EXPECT_EQ(art.size(), QSize(100, 200));
+    expectUpright(art);
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/Art/portrait.flac")));
+    EXPECT_EQ(store->artwork(portraitID), art) << "served from the cache";
+
+    EXPECT_TRUE(store->artwork(plainID).isNull());
+    EXPECT_TRUE(store->artwork(brokenID).isNull());
+    EXPECT_TRUE(store->artwork(QStringLiteral("0123456789ABCDEF")).isNull());
+    EXPECT_TRUE(store->artwork(QString::fromStdString(PersistentID::ofPath(outside))).isNull());
+}
+
+TEST_F(LibraryArtworkTest, ThumbnailsArriveOnTheUIThreadAndAreCachedPerSize) {
+    EXPECT_EQ(LibraryStore::thumbnailKey(portraitID, 24), portraitID + QStringLiteral("@24"));
+    EXPECT_TRUE(store->cachedThumbnail(portraitID, 24).isNull());
+
+    QImage small;
+    QThread* thread = nullptr;
+    store->thumbnail(portraitID, 24, store.get(), [&](const QImage& image) {
+        small = image;
+        thread = QThread::currentThread();
+    });
+    ASSERT_TRUE(waitFor([&] { return thread != nullptr; }));
+    EXPECT_EQ(thread, app().thread());
+    EXPECT_EQ(small.size(), QSize(12, 24));
+    expectUpright(small);
+    EXPECT_EQ(store->cachedThumbnail(portraitID, 24), small);
+    EXPECT_TRUE(store->cachedThumbnail(portraitID, 240).isNull()) << "one entry per size";
+
+    const QImage large = thumbnailNow(portraitID, 240);
+    EXPECT_EQ(large.size(), QSize(100, 200)) << "a small picture is not enlarged";
+    expectUpright(large);
+    EXPECT_EQ(store->cachedThumbnail(portraitID, 24), small);
+    EXPECT_EQ(store->cachedThumbnail(portraitID, 240), large);
+
+    // With the file gone, only the cache can answer.
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("/Art/portrait.flac")));
+    QFuture<QImage> again = store->thumbnail(portraitID, 24);
+    EXPECT_TRUE(again.isFinished()) << "a cached thumbnail does not touch the queue";
+    EXPECT_EQ(again.result(), small);
+    EXPECT_TRUE(thumbnailNow(portraitID, 100).isNull());
+    EXPECT_TRUE(store->cachedThumbnail(portraitID, 100).isNull());
+}
+
+TEST_F(LibraryArtworkTest, NothingToShowCachesNothing) {
+    for (const QString& id : {plainID, brokenID, QStringLiteral("0123456789ABCDEF")}) {
+        EXPECT_TRUE(thumbnailNow(id, 24).isNull()) << id.toStdString();
+        EXPECT_TRUE(store->cachedThumbnail(id, 24).isNull()) << id.toStdString();
+    }
+    EXPECT_TRUE(thumbnailNow(portraitID, 0).isNull());
+
+    // A callback whose context is gone is not called.
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    store->thumbnail(portraitID, 32, context.get(), [&](const QImage&) { called = true; });
+    context.reset();
+    QFuture<QImage> probe = store->thumbnail(portraitID, 33);
+    ASSERT_TRUE(waitFor([&] { return probe.isFinished(); }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+} // namespace kelo
