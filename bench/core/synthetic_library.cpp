@@ -31,7 +31,10 @@ public:
             if (i > 0) out += ' ';
             out += words[static_cast<std::size_t>(pick(int(words.size())))];
         }
-        if (pick(3) == 0) out += " " + std::to_string(pick(200));
+        if (pick(3) == 0) {
+            out += ' ';
+            out += std::to_string(pick(200));
+        }
         return out;
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -48,8 +51,12 @@ SyntheticLibrary::SyntheticLibrary(int songs, unsigned seed) {
     albumCount = std::max(1, songs * 8 / 100);
     const int playlistCount = std::max(1, songs * 3 / 1000);
     std::vector<std::string> artists, genres;
-    for (int i = 0; i < artistCount; ++i)
-        artists.push_back(names.make(1, 3) + " " + std::to_string(i));
+    for (int i = 0; i < artistCount; ++i) {
+        std::string artist = names.make(1, 3);
+        artist += ' ';
+        artist += std::to_string(i);
+        artists.push_back(std::move(artist));
+    }
     for (int i = 0; i < 40; ++i)
         genres.push_back(names.make(1, 2));
     struct Album {
