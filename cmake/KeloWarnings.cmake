@@ -2,7 +2,10 @@
 add_library(kelo_warnings INTERFACE)
 target_compile_options(kelo_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wimplicit-fallthrough -Wnull-dereference -Wformat=2)
+  -Wimplicit-fallthrough -Wnull-dereference -Wformat=2
+  # GCC 12 at -O2 reports maybe-uninitialized inside inlined ICU and Qt headers where nothing is
+  # uninitialised; -Wuninitialized still catches the real cases.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 if(KELO_WERROR)
   target_compile_options(kelo_warnings INTERFACE -Werror)
 endif()
