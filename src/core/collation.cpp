@@ -9,9 +9,20 @@
 
 namespace kelo {
 
-Collation::Collation(const char* localeName) : localeName_(localeName) {
+namespace {
+
+bool isTurkic(const icu::Locale& locale) {
+    const std::string_view language = locale.getLanguage();
+    return language == "tr" || language == "az";
+}
+
+} // namespace
+
+Collation::Collation(const char* localeName)
+    : localeName_(localeName), locale_(std::make_unique<icu::Locale>(localeName)),
+      foldTable_(isTurkic(*locale_)) {
     UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(icu::Locale(localeName), status));
+    collator_.reset(icu::Collator::createInstance(*locale_, status));
     if (U_FAILURE(status) || !collator_) {
         // A locale ICU cannot open still sorts, by the root collation.
         status = U_ZERO_ERROR;
@@ -43,50 +54,46 @@ int Collation::compare(std::string_view a, std::string_view b) const {
 }
 
 std::string Collation::key(std::string_view text) const {
+    const auto source = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     std::string out;
-    appendKey(icu::UnicodeString::fromUTF8(
-                  icu::StringPiece(text.data(), static_cast<int32_t>(text.size()))),
-              out);
+    appendKey(source.getBuffer(), static_cast<std::size_t>(source.length()), out);
     return out;
 }
 
 void Collation::appendSortKeyOf(std::string_view text, std::string& out) const {
-    const icu::Locale& locale = icu::Locale::getDefault();
-    thread_local std::string ascii;
-    thread_local icu::UnicodeString folded;
-    if (TextFold::foldAscii(text, locale, ascii)) {
-        std::string_view key = ascii;
-        if (key.starts_with("the ")) key.remove_prefix(4);
-        // ASCII widens to UTF-16 one byte to one unit.
-        folded.remove();
-        char16_t* units = folded.getBuffer(static_cast<int32_t>(key.size()) + 1);
-        for (std::size_t i = 0; i < key.size(); ++i)
-            units[i] = static_cast<char16_t>(key[i]);
-        folded.releaseBuffer(static_cast<int32_t>(key.size()));
-        appendKey(folded, out);
-        return;
+    thread_local std::u16string folded;
+    folded.clear();
+    std::u16string_view key;
+    // Composing changes neither the collation nor a leading "the ", so the decomposed fold
+    // serves; the table gives it for most texts, ICU's whole-text folding for the rest.
+    thread_local icu::UnicodeString whole;
+    if (foldTable_.fold(text, folded)) {
+        key = folded;
+    } else {
+        whole = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+        TextFold::foldDecomposed(whole, *locale_);
+        key = std::u16string_view(whole.getBuffer(), static_cast<std::size_t>(whole.length()));
     }
-    folded = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    // Composing changes neither the collation nor a leading "the ".
-    TextFold::foldDecomposed(folded, locale);
-    if (folded.startsWith(icu::UnicodeString(u"the "))) folded.remove(0, 4);
-    appendKey(folded, out);
+    if (key.starts_with(u"the ")) key.remove_prefix(4);
+    appendKey(key.data(), key.size(), out);
 }
 
-void Collation::appendKey(const icu::UnicodeString& source, std::string& out) const {
+void Collation::appendKey(const char16_t* text, std::size_t length, std::string& out) const {
     const std::size_t start = out.size();
-    std::size_t room = 16 + 2 * static_cast<std::size_t>(source.length());
+    std::size_t room = 16 + 2 * length;
     for (;;) {
         out.resize(start + room);
-        const auto length = static_cast<std::size_t>(collator_->getSortKey(
-            source, reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(room)));
-        if (length <= room) {
+        const auto written = static_cast<std::size_t>(collator_->getSortKey(
+            text, static_cast<int32_t>(length), reinterpret_cast<uint8_t*>(out.data() + start),
+            static_cast<int32_t>(room)));
+        if (written <= room) {
             // The key ends in a zero byte, which byte-wise comparison does not need.
-            out.resize(start + (length > 0 ? length - 1 : 0));
+            out.resize(start + (written > 0 ? written - 1 : 0));
             return;
         }
-        room = length;
+        room = written;
     }
 }
 

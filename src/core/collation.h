@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fold_table.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 
 U_NAMESPACE_BEGIN
 class Collator;
+class Locale;
 class UnicodeString;
 U_NAMESPACE_END
 
@@ -36,10 +39,12 @@ public:
     void appendSortKeyOf(std::string_view text, std::string& out) const;
 
 private:
-    void appendKey(const icu::UnicodeString& text, std::string& out) const;
+    void appendKey(const char16_t* text, std::size_t length, std::string& out) const;
 
     std::string localeName_;
+    std::unique_ptr<icu::Locale> locale_;
     std::unique_ptr<icu::Collator> collator_;
+    mutable FoldTable foldTable_;
 };
 
 } // namespace kelo

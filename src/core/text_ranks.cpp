@@ -30,17 +30,32 @@ void TextRanks::build() {
         collation.appendSortKeyOf(text, buffer);
         spans.emplace_back(start, buffer.size() - start);
     }
-    std::vector<std::pair<std::string_view, std::uint32_t>> keys;
+    // The first eight bytes, big-endian, decide most comparisons without touching the buffer.
+    struct Key {
+        std::uint64_t prefix;
+        std::string_view bytes;
+        std::uint32_t id;
+    };
+    std::vector<Key> keys;
     keys.reserve(texts_.size());
     for (std::uint32_t id = 0; id < spans.size(); ++id) {
-        keys.emplace_back(std::string_view(buffer).substr(spans[id].first, spans[id].second), id);
+        const std::string_view bytes =
+            std::string_view(buffer).substr(spans[id].first, spans[id].second);
+        std::uint64_t prefix = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U);
+        }
+        keys.push_back({prefix, bytes, id});
     }
-    std::sort(keys.begin(), keys.end());
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return a.bytes < b.bytes;
+    });
     ranks_.assign(texts_.size(), 0);
     std::uint32_t rank = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0 && keys[i].first != keys[i - 1].first) ++rank;
-        ranks_[keys[i].second] = rank;
+        if (i > 0 && keys[i].bytes != keys[i - 1].bytes) ++rank;
+        ranks_[keys[i].id] = rank;
     }
 }
 
