@@ -10,27 +10,28 @@
 namespace kelo::music_app {
 
 // The Music application of the scripts, answered by an MPRIS2 player on the session bus
-// (org.mpris.MediaPlayer2.<player>) and by the music-folder library. Every D-Bus call carries a
-// timeout and blocks the calling thread: the script worker thread only.
+// (org.mpris.MediaPlayer2.<player>) and by the music-folder library. New user playlists are
+// written to the library's own playlist folder. Every D-Bus call carries a timeout and blocks
+// the calling thread: use it from the script worker thread only.
 class MusicApplication : public script::Application {
 public:
-    // `player` is the part after "org.mpris.MediaPlayer2."; `playlistFolder` is where new user
-    // playlists are written.
-    MusicApplication(LibrarySource& library, QString player = playerFromEnvironment(),
-                     QString playlistFolder = defaultPlaylistFolder(),
-                     std::chrono::milliseconds callTimeout = std::chrono::seconds(2));
+    // `player` is the part after "org.mpris.MediaPlayer2.".
+    explicit MusicApplication(LibrarySource& library, QString player = playerFromEnvironment(),
+                              std::chrono::milliseconds callTimeout = std::chrono::seconds(2));
     ~MusicApplication() override;
 
     // KELO_PLAYER, or "kelo" when it is unset or empty.
     static QString playerFromEnvironment();
-    // $XDG_DATA_HOME/kelo/playlists.
-    static QString defaultPlaylistFolder();
     // org.mpris.MediaPlayer2.<player>
     static QString serviceName(const QString& player);
+    // The application's dictionary (static; usable before any instance exists).
+    static const script::Terminology& musicTerminology();
 
     const QString& player() const;
 
     const script::Terminology& terminology() const override;
+    void tellStarted() override;
+    void tellEnded() override;
     script::Outcome<script::Descriptor> get(const script::Specifier& reference) override;
     std::optional<script::Failure> set(const script::Specifier& reference,
                                        const script::Descriptor& value) override;
@@ -44,8 +45,9 @@ public:
     script::Outcome<script::Descriptor>
     command(const QString& name, const std::optional<script::Descriptor>& directObject) override;
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> d_;
 };
 

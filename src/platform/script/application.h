@@ -33,6 +33,11 @@ public:
     // The application's dictionary; consulted while a script is parsed, so it must be static.
     virtual const Terminology& terminology() const = 0;
 
+    // A tell block addressed to the application starts or ends (they nest). What the
+    // application reads between the outermost pair may be taken as one consistent moment.
+    virtual void tellStarted() {}
+    virtual void tellEnded() {}
+
     // The value of a property or element. An element comes back as a Reference descriptor.
     virtual Outcome<Descriptor> get(const Specifier& reference) = 0;
     virtual std::optional<Failure> set(const Specifier& reference, const Descriptor& value) = 0;

@@ -113,10 +113,15 @@ Evaluator::Flow Evaluator::runTell(const Stmt& stmt) {
                       QStringLiteral("Can’t tell %1 anything.").arg(literalForm(target.value))});
     }
     targets_.push_back(t);
+    t.application->tellStarted();
     struct Pop {
         std::vector<Target>& targets;
-        ~Pop() { targets.pop_back(); }
-    } pop{targets_};
+        Application* application;
+        ~Pop() {
+            targets.pop_back();
+            application->tellEnded();
+        }
+    } pop{targets_, t.application};
     return runBlock(stmt.body);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+// Readers for values an MPRIS2 player sends. Players differ in the D-Bus types they use (an
+// int32 where int64 is meant, a string where an object path is meant, nested maps still
+// marshalled); each reader accepts the types that carry the meaning and refuses the rest.
+// Thread-safe (pure functions).
+namespace kelo::music_app::mpris {
+
+std::optional<QString> text(const QVariant& value);
+// A string, or a list of strings joined with ", " (xesam:artist).
+std::optional<QString> joinedText(const QVariant& value);
+std::optional<double> number(const QVariant& value);
+std::optional<bool> boolean(const QVariant& value);
+// An a{sv} map, also when it arrives still marshalled.
+std::optional<QVariantMap> map(const QVariant& value);
+// An object path, or a string holding one (mpris:trackid).
+std::optional<QString> objectPath(const QVariant& value);
+// An array of object paths (the TrackList's Tracks).
+std::optional<QStringList> objectPaths(const QVariant& value);
+
+} // namespace kelo::music_app::mpris

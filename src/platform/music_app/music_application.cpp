@@ -1,0 +1,369 @@
+#include "platform/music_app/music_application.h"
+
+#include "platform/music_app/mpris_values.h"
+#include "platform/music_app/music_objects.h"
+#include "platform/script/comparison.h"
+
+#include <QDBusObjectPath>
+#include <algorithm>
+#include <cmath>
+
+namespace kelo::music_app {
+
+using script::Descriptor;
+using script::Failure;
+using script::Outcome;
+using script::Specifier;
+namespace errors = script::errors;
+
+Failure missing(const QString& what) {
+    return Failure{errors::missingObject, QStringLiteral("Can’t get %1.").arg(what)};
+}
+
+Failure notUnderstood(const QString& what) {
+    return Failure{errors::notUnderstood, QStringLiteral("Music doesn’t understand %1.").arg(what)};
+}
+
+MusicApplication::Impl::Impl(LibrarySource& source, QString playerName,
+                             std::chrono::milliseconds timeout)
+    : library(source), player(std::move(playerName)),
+      mpris(MusicApplication::serviceName(player), timeout) {}
+
+MusicApplication::MusicApplication(LibrarySource& library, QString player,
+                                   std::chrono::milliseconds callTimeout)
+    : d_(std::make_unique<Impl>(library, std::move(player), callTimeout)) {}
+
+MusicApplication::~MusicApplication() = default;
+
+QString MusicApplication::playerFromEnvironment() {
+    const QString name = qEnvironmentVariable("KELO_PLAYER").trimmed();
+    return name.isEmpty() ? QStringLiteral("kelo") : name;
+}
+
+QString MusicApplication::serviceName(const QString& player) {
+    return QStringLiteral("org.mpris.MediaPlayer2.") + player;
+}
+
+const QString& MusicApplication::player() const {
+    return d_->player;
+}
+
+const script::Terminology& MusicApplication::musicTerminology() {
+    static const script::Terminology terms = [] {
+        script::Terminology t;
+        t.properties = {
+            QStringLiteral("player state"),     QStringLiteral("sound volume"),
+            QStringLiteral("shuffle enabled"),  QStringLiteral("song repeat"),
+            QStringLiteral("player position"),  QStringLiteral("current track"),
+            QStringLiteral("current playlist"), QStringLiteral("name"),
+            QStringLiteral("artist"),           QStringLiteral("album"),
+            QStringLiteral("duration"),         QStringLiteral("persistent ID"),
+            QStringLiteral("rating"),           QStringLiteral("index"),
+            QStringLiteral("raw data"),
+        };
+        t.elements = {
+            {QStringLiteral("track"), QStringLiteral("tracks")},
+            {QStringLiteral("library playlist"), QStringLiteral("library playlists")},
+            {QStringLiteral("user playlist"), QStringLiteral("user playlists")},
+            {QStringLiteral("playlist"), QStringLiteral("playlists")},
+            {QStringLiteral("artwork"), QStringLiteral("artworks")},
+        };
+        t.commands = {QStringLiteral("play"),       QStringLiteral("playpause"),
+                      QStringLiteral("pause"),      QStringLiteral("stop"),
+                      QStringLiteral("next track"), QStringLiteral("previous track"),
+                      QStringLiteral("back track")};
+        t.constants = {QStringLiteral("playing"), QStringLiteral("paused"),
+                       QStringLiteral("stopped"), QStringLiteral("off"),
+                       QStringLiteral("one"),     QStringLiteral("all")};
+        return t;
+    }();
+    return terms;
+}
+
+const script::Terminology& MusicApplication::terminology() const {
+    return musicTerminology();
+}
+
+void MusicApplication::tellStarted() {
+    ++d_->tellDepth;
+}
+
+void MusicApplication::tellEnded() {
+    if (--d_->tellDepth <= 0) {
+        d_->tellDepth = 0;
+        d_->invalidate();
+    }
+}
+
+// ---- player properties
+
+Outcome<QVariantMap> MusicApplication::Impl::playerProperties() {
+    if (playerCache) return *playerCache;
+    Outcome<QVariantMap> all = mpris.allProperties(MprisClient::playerInterface);
+    if (auto* map = std::get_if<QVariantMap>(&all); map && tellDepth > 0) playerCache = *map;
+    return all;
+}
+
+Outcome<QVariant> MusicApplication::Impl::playerProperty(const QString& name) {
+    const Outcome<QVariantMap> all = playerProperties();
+    if (auto* f = std::get_if<Failure>(&all)) return *f;
+    const QVariantMap& map = std::get<QVariantMap>(all);
+    const auto found = map.constFind(name);
+    if (found == map.constEnd()) return missing(name);
+    return *found;
+}
+
+Outcome<QVariantMap> MusicApplication::Impl::metadata() {
+    const Outcome<QVariant> raw = playerProperty(QStringLiteral("Metadata"));
+    if (auto* f = std::get_if<Failure>(&raw)) {
+        if (f->number != errors::missingObject) return *f;
+        return missing(QStringLiteral("current track"));
+    }
+    const std::optional<QVariantMap> map = mpris::map(std::get<QVariant>(raw));
+    if (!map || map->isEmpty() ||
+        (!map->contains(QStringLiteral("mpris:trackid")) &&
+         !map->contains(QStringLiteral("xesam:url"))))
+        return missing(QStringLiteral("current track"));
+    return *map;
+}
+
+Outcome<QString> MusicApplication::Impl::currentTrackId() {
+    const Outcome<QVariantMap> meta = metadata();
+    if (auto* f = std::get_if<Failure>(&meta)) return *f;
+    const auto id =
+        mpris::objectPath(std::get<QVariantMap>(meta).value(QStringLiteral("mpris:trackid")));
+    if (!id || id->isEmpty()) return missing(QStringLiteral("the current track’s id"));
+    return *id;
+}
+
+Outcome<QStringList> MusicApplication::Impl::trackList() {
+    const Outcome<QVariant> raw =
+        mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
+    if (auto* f = std::get_if<Failure>(&raw)) {
+        if (f->number == errors::applicationNotRunning || f->number == errors::timedOut ||
+            f->number == errors::accessRefused)
+            return *f;
+        return missing(QStringLiteral("the tracks of the current playlist"));
+    }
+    if (auto paths = mpris::objectPaths(std::get<QVariant>(raw))) return *paths;
+    return missing(QStringLiteral("the tracks of the current playlist"));
+}
+
+Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& term) {
+    auto read = [&](const char* name) { return playerProperty(QString::fromLatin1(name)); };
+    if (term == QLatin1String("player state")) {
+        const Outcome<QVariant> v = read("PlaybackStatus");
+        if (auto* f = std::get_if<Failure>(&v)) return *f;
+        const auto status = mpris::text(std::get<QVariant>(v));
+        if (!status || status->isEmpty()) return missing(term);
+        return Descriptor::constant(status->toLower());
+    }
+    if (term == QLatin1String("sound volume")) {
+        const Outcome<QVariant> v = read("Volume");
+        if (auto* f = std::get_if<Failure>(&v)) return *f;
+        const auto volume = mpris::number(std::get<QVariant>(v));
+        if (!volume || !std::isfinite(*volume)) return missing(term);
+        return Descriptor::integer(qint64(std::clamp(std::round(*volume * 100.0), 0.0, 100.0)));
+    }
+    if (term == QLatin1String("shuffle enabled")) {
+        const Outcome<QVariant> v = read("Shuffle");
+        if (auto* f = std::get_if<Failure>(&v)) return *f;
+        const auto on = mpris::boolean(std::get<QVariant>(v));
+        if (!on) return missing(term);
+        return Descriptor::boolean(*on);
+    }
+    if (term == QLatin1String("song repeat")) {
+        const Outcome<QVariant> v = read("LoopStatus");
+        if (auto* f = std::get_if<Failure>(&v)) return *f;
+        const auto loop = mpris::text(std::get<QVariant>(v));
+        if (loop == QLatin1String("None")) return Descriptor::constant(QStringLiteral("off"));
+        if (loop == QLatin1String("Track")) return Descriptor::constant(QStringLiteral("one"));
+        if (loop == QLatin1String("Playlist")) return Descriptor::constant(QStringLiteral("all"));
+        return missing(term);
+    }
+    if (term == QLatin1String("player position")) {
+        const Outcome<QVariant> v = read("Position");
+        if (auto* f = std::get_if<Failure>(&v)) return *f;
+        const auto micros = mpris::number(std::get<QVariant>(v));
+        if (!micros || !std::isfinite(*micros)) return missing(term);
+        return Descriptor::real(std::max(0.0, *micros) / 1e6);
+    }
+    if (term == QLatin1String("current track")) {
+        const Outcome<QVariantMap> meta = metadata();
+        if (auto* f = std::get_if<Failure>(&meta)) return *f;
+        return Descriptor::reference(referenceTo(TrackObject{}));
+    }
+    if (term == QLatin1String("current playlist"))
+        return Descriptor::reference(
+            referenceTo(PlaylistObject{PlaylistObject::Kind::Current, {}}));
+    return missing(term);
+}
+
+std::optional<Failure> MusicApplication::Impl::setApplicationProperty(const QString& term,
+                                                                      const Descriptor& value) {
+    invalidate();
+    const char* player = MprisClient::playerInterface;
+    auto number = [&]() -> std::optional<double> {
+        if (value.kind() == Descriptor::Kind::Integer) return double(value.integerValue());
+        if (value.kind() == Descriptor::Kind::Real && std::isfinite(value.realValue()))
+            return value.realValue();
+        return std::nullopt;
+    };
+    auto cantMake = [&](const QString& type) {
+        return Failure{
+            errors::cantMakeType,
+            QStringLiteral("Can’t make %1 into type %2.").arg(script::literalForm(value), type)};
+    };
+    if (term == QLatin1String("sound volume")) {
+        const auto level = number();
+        if (!level) return cantMake(QStringLiteral("integer"));
+        return mpris.setProperty(player, QStringLiteral("Volume"),
+                                 std::clamp(std::round(*level), 0.0, 100.0) / 100.0);
+    }
+    if (term == QLatin1String("shuffle enabled")) {
+        if (value.kind() != Descriptor::Kind::Boolean) return cantMake(QStringLiteral("boolean"));
+        return mpris.setProperty(player, QStringLiteral("Shuffle"), value.booleanValue());
+    }
+    if (term == QLatin1String("song repeat")) {
+        const QString word =
+            value.kind() == Descriptor::Kind::Constant || value.kind() == Descriptor::Kind::Text
+                ? value.stringValue().toLower()
+                : QString();
+        const QString loop = word == QLatin1String("off")   ? QStringLiteral("None")
+                             : word == QLatin1String("one") ? QStringLiteral("Track")
+                             : word == QLatin1String("all") ? QStringLiteral("Playlist")
+                                                            : QString();
+        if (loop.isEmpty()) return cantMake(QStringLiteral("song repeat"));
+        return mpris.setProperty(player, QStringLiteral("LoopStatus"), loop);
+    }
+    if (term == QLatin1String("player position")) {
+        const auto seconds = number();
+        if (!seconds || *seconds < 0) return cantMake(QStringLiteral("player position"));
+        const Outcome<QString> id = currentTrackId();
+        if (auto* f = std::get_if<Failure>(&id)) return *f;
+        const qlonglong micros = qlonglong(std::llround(*seconds * 1e6));
+        return mpris.call(player, QStringLiteral("SetPosition"),
+                          {QVariant::fromValue(QDBusObjectPath(std::get<QString>(id))),
+                           QVariant::fromValue(micros)});
+    }
+    return Failure{-10006, QStringLiteral("Can’t set %1.").arg(term)};
+}
+
+// ---- the object model
+
+Outcome<Descriptor> MusicApplication::get(const Specifier& s) {
+    Impl& d = *d_;
+    if (s.form == Specifier::Form::Property) {
+        if (!s.container) return d.applicationProperty(s.term);
+        const Specifier& owner = *s.container;
+        if (Impl::designatesArtwork(owner)) {
+            if (s.term != QLatin1String("raw data")) return missing(s.describe());
+            if (owner.form != Specifier::Form::Index || owner.index != 1 || !owner.container)
+                return missing(owner.describe());
+            const Outcome<TrackObject> t = d.track(*owner.container);
+            if (auto* f = std::get_if<Failure>(&t)) return *f;
+            const Outcome<QByteArray> bytes = d.artworkBytes(std::get<TrackObject>(t));
+            if (auto* f = std::get_if<Failure>(&bytes)) return *f;
+            return Descriptor::data(std::get<QByteArray>(bytes));
+        }
+        if (Impl::designatesTrack(owner)) {
+            const Outcome<TrackObject> t = d.track(owner);
+            if (auto* f = std::get_if<Failure>(&t)) return *f;
+            return d.trackProperty(std::get<TrackObject>(t), s.term);
+        }
+        if (Impl::designatesPlaylist(owner)) {
+            const Outcome<PlaylistObject> p = d.playlist(owner);
+            if (auto* f = std::get_if<Failure>(&p)) return *f;
+            return d.playlistProperty(std::get<PlaylistObject>(p), s.term);
+        }
+        return missing(s.describe());
+    }
+    if (Impl::designatesTrack(s)) {
+        if (s.form == Specifier::Form::Every) {
+            const Outcome<QList<TrackObject>> all = d.tracks(s);
+            if (auto* f = std::get_if<Failure>(&all)) return *f;
+            QList<Descriptor> refs;
+            for (const TrackObject& t : std::get<QList<TrackObject>>(all))
+                refs.append(Descriptor::reference(Impl::referenceTo(t)));
+            return Descriptor::list(refs);
+        }
+        const Outcome<TrackObject> t = d.track(s);
+        if (auto* f = std::get_if<Failure>(&t)) return *f;
+        return Descriptor::reference(Impl::referenceTo(std::get<TrackObject>(t)));
+    }
+    if (Impl::designatesPlaylist(s)) {
+        if (s.form == Specifier::Form::Every) {
+            const Outcome<QList<PlaylistObject>> all = d.playlists(s);
+            if (auto* f = std::get_if<Failure>(&all)) return *f;
+            QList<Descriptor> refs;
+            for (const PlaylistObject& p : std::get<QList<PlaylistObject>>(all))
+                refs.append(Descriptor::reference(Impl::referenceTo(p)));
+            return Descriptor::list(refs);
+        }
+        const Outcome<PlaylistObject> p = d.playlist(s);
+        if (auto* f = std::get_if<Failure>(&p)) return *f;
+        return Descriptor::reference(Impl::referenceTo(std::get<PlaylistObject>(p)));
+    }
+    if (Impl::designatesArtwork(s)) {
+        const Outcome<bool> there = exists(s);
+        if (auto* f = std::get_if<Failure>(&there)) return *f;
+        if (!std::get<bool>(there)) return missing(s.describe());
+        return Descriptor::reference(std::make_shared<Specifier>(s));
+    }
+    return missing(s.describe());
+}
+
+std::optional<Failure> MusicApplication::set(const Specifier& s, const Descriptor& value) {
+    if (s.form != Specifier::Form::Property || s.container)
+        return Failure{-10006, QStringLiteral("Can’t set %1.").arg(s.describe())};
+    return d_->setApplicationProperty(s.term, value);
+}
+
+Outcome<qint64> MusicApplication::count(const Specifier& s) {
+    Impl& d = *d_;
+    if (s.form != Specifier::Form::Every)
+        return notUnderstood(QStringLiteral("count of %1").arg(s.describe()));
+    if (Impl::designatesTrack(s)) {
+        const Outcome<QList<TrackObject>> all = d.tracks(s);
+        if (auto* f = std::get_if<Failure>(&all)) return *f;
+        return qint64(std::get<QList<TrackObject>>(all).size());
+    }
+    if (Impl::designatesPlaylist(s)) {
+        const Outcome<QList<PlaylistObject>> all = d.playlists(s);
+        if (auto* f = std::get_if<Failure>(&all)) return *f;
+        return qint64(std::get<QList<PlaylistObject>>(all).size());
+    }
+    if (Impl::designatesArtwork(s) && s.container) {
+        const Outcome<TrackObject> t = d.track(*s.container);
+        if (auto* f = std::get_if<Failure>(&t)) return *f;
+        const Outcome<QByteArray> bytes = d.artworkBytes(std::get<TrackObject>(t));
+        return std::holds_alternative<QByteArray>(bytes) ? 1 : 0;
+    }
+    return notUnderstood(QStringLiteral("count of %1").arg(s.describe()));
+}
+
+Outcome<bool> MusicApplication::exists(const Specifier& s) {
+    Outcome<Descriptor> got = missing(s.describe());
+    if (Impl::designatesArtwork(s) && s.form != Specifier::Form::Property) {
+        if (!s.container || s.form != Specifier::Form::Index || s.index != 1) return false;
+        const Outcome<TrackObject> t = d_->track(*s.container);
+        if (auto* f = std::get_if<Failure>(&t))
+            got = *f;
+        else {
+            const Outcome<QByteArray> bytes = d_->artworkBytes(std::get<TrackObject>(t));
+            if (auto* failure = std::get_if<Failure>(&bytes))
+                got = *failure;
+            else
+                got = Descriptor();
+        }
+    } else {
+        got = get(s);
+    }
+    if (auto* f = std::get_if<Failure>(&got)) {
+        if (f->number == errors::missingObject) return false;
+        return *f;
+    }
+    return true;
+}
+
+} // namespace kelo::music_app

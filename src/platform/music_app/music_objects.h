@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/music_app/library_source.h"
+#include "platform/music_app/mpris_client.h"
+#include "platform/music_app/music_application.h"
+#include "platform/script/specifier.h"
+
+#include <QHash>
+#include <QVariantMap>
+#include <optional>
+
+namespace kelo::music_app {
+
+// What a reference of the scripts designates.
+struct TrackObject {
+    enum class Kind { Current, Library, Entry };
+    Kind kind = Kind::Current;
+    LibrarySource::Song song; // Library and Entry
+    QString playlistId;       // Entry: the playlist it is in
+    qint64 position = 0;      // Library and Entry: 1-based
+};
+
+struct PlaylistObject {
+    enum class Kind { Library, User, Current };
+    Kind kind = Kind::User;
+    LibrarySource::Playlist playlist; // User
+};
+
+// The facade's state and the resolution of references. Worker thread only.
+struct MusicApplication::Impl {
+    Impl(LibrarySource& source, QString playerName, std::chrono::milliseconds timeout);
+
+    LibrarySource& library;
+    QString player;
+    MprisClient mpris;
+    int tellDepth = 0;
+    std::optional<QVariantMap> playerCache;
+    // Playlists of our own folder written in this session, by canonical path: the library may
+    // not have read them yet.
+    QHash<QString, LibrarySource::Playlist> ownPlaylists;
+
+    // Player properties, read once per outermost tell block.
+    script::Outcome<QVariantMap> playerProperties();
+    script::Outcome<QVariant> playerProperty(const QString& name);
+    script::Outcome<QVariantMap> metadata();   // fails when no track is loaded
+    script::Outcome<QString> currentTrackId(); // mpris:trackid
+    script::Outcome<QStringList> trackList();
+    void invalidate() { playerCache.reset(); }
+
+    // References
+    static bool designatesTrack(const script::Specifier& s);
+    static bool designatesPlaylist(const script::Specifier& s);
+    static bool designatesArtwork(const script::Specifier& s);
+    script::Outcome<TrackObject> track(const script::Specifier& s);
+    script::Outcome<QList<TrackObject>> tracks(const script::Specifier& s); // every / filtered
+    script::Outcome<PlaylistObject> playlist(const script::Specifier& s);
+    script::Outcome<QList<PlaylistObject>> playlists(const script::Specifier& s);
+    QList<LibrarySource::Playlist> userPlaylists();
+    script::Outcome<QList<TrackObject>> tracksOf(const PlaylistObject& p);
+
+    // Canonical references handed out to scripts
+    static script::SpecifierPtr referenceTo(const TrackObject& t);
+    static script::SpecifierPtr referenceTo(const PlaylistObject& p);
+
+    // Properties
+    script::Outcome<script::Descriptor> trackProperty(const TrackObject& t, const QString& term);
+    script::Outcome<script::Descriptor> playlistProperty(const PlaylistObject& p,
+                                                         const QString& term);
+    script::Outcome<QByteArray> artworkBytes(const TrackObject& t);
+    script::Outcome<script::Descriptor> applicationProperty(const QString& term);
+    std::optional<script::Failure> setApplicationProperty(const QString& term,
+                                                          const script::Descriptor& value);
+
+    // Own playlists
+    std::optional<script::Failure> writeOwn(const LibrarySource::Playlist& p,
+                                            const QStringList& entries);
+    std::optional<script::Failure> checkOwn(const PlaylistObject& p) const;
+};
+
+script::Failure missing(const QString& what);
+script::Failure notUnderstood(const QString& what);
+
+} // namespace kelo::music_app
