@@ -19,14 +19,15 @@ using testing::LocaleGuard;
 
 // Pieces that fold, collate or normalise in awkward ways; NFC and NFD forms of the same text.
 const std::vector<std::string> pieces = {
-    "",         "the ",  "The ", "THE ",    "tHe ",       " The ",    "Theatre",  "The",
-    "a ",       "An ",   "Élan", "ÉLAN",    "E\u0301lan", "elan",     "Édith",    "Straße",
-    "STRASSE",  "Ça",    "ça",   "Zoë",     "Zoe\u0308",  "ZOË",      "Ørsted",   "Åse",
-    "Ähm",      "Über",  "ü",    "ＡＢＣ",  "ABC",        "abc",      "ｶﾀｶﾅ",     "カタカナ",
-    "がっこう", "日本",  "한국", "Track ",  "track ",     "Disc ",    "2",        "10",
-    "007",      "7",     "42",   "1000",    "0",          "İstanbul", "Istanbul", "ılık",
-    "Σοφος",    "ΣΟΦΟΣ", "Ω",    "-",       "!",          " ",        "  ",       "Lanterns",
-    "Owls",     "orvo",  "ORVO", "Willows", "amber",      "Quiet",
+    "",         "the ",    "The ",  "THE ",   "tHe ",       " The ",    "Theatre",  "The",
+    "a ",       "An ",     "Élan",  "ÉLAN",   "E\u0301lan", "elan",     "Édith",    "Straße",
+    "STRASSE",  "Ça",      "ça",    "Zoë",    "Zoe\u0308",  "ZOË",      "Ørsted",   "Åse",
+    "Ähm",      "Über",    "ü",     "ＡＢＣ", "ABC",        "abc",      "ｶﾀｶﾅ",     "カタカナ",
+    "がっこう", "日本",    "한국",  "Track ", "track ",     "Disc ",    "2",        "10",
+    "007",      "7",       "42",    "1000",   "0",          "İstanbul", "Istanbul", "ılık",
+    "Σοφος",    "ΣΟΦΟΣ",   "Ω",     "-",      "!",          " ",        "  ",       "🎵",
+    "ᾼ",        "ǅ",       "ﬁ",     "\xc3",   "Ⅻ",          "Lanterns", "Owls",     "orvo",
+    "ORVO",     "Willows", "amber", "Quiet",
 };
 
 class RandomLibrary {
