@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # bench-player.sh [seconds]: the CPU time per minute of a process polling a paused kelo-music
 # every half second as the device does, and of kelo-music meanwhile, on a private session bus.
+# KELO_BUILD_DIR picks the build (build/release by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-build="$root/build/release"
+build="${KELO_BUILD_DIR:-$root/build/release}"
 
 if [ -z "${KELO_BENCH_INNER:-}" ]; then
   "$root/scripts/setup.sh"

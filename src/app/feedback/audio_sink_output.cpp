@@ -5,9 +5,7 @@
 
 namespace kelo {
 
-AudioSinkOutput::AudioSinkOutput(QObject* parent) : QObject(parent) {
-    connect(&devices_, &QMediaDevices::audioOutputsChanged, this, &AudioSinkOutput::restart);
-}
+AudioSinkOutput::AudioSinkOutput(QObject* parent) : QObject(parent) {}
 
 AudioSinkOutput::~AudioSinkOutput() {
     if (sink_) sink_->stop();
@@ -24,6 +22,11 @@ QAudioFormat AudioSinkOutput::format() {
 
 bool AudioSinkOutput::start() {
     if (sink_) return true;
+    if (!devices_) {
+        devices_ = std::make_unique<QMediaDevices>();
+        connect(devices_.get(), &QMediaDevices::audioOutputsChanged, this,
+                &AudioSinkOutput::restart);
+    }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return false;
     sink_ = std::make_unique<QAudioSink>(device, format());

@@ -12,9 +12,10 @@ class QAudioSink;
 
 namespace kelo {
 
-// Sound output through QAudioSink on the default audio output. The sink is opened on first use,
-// reopened after a failure and whenever the system's audio outputs change; without an output
-// device sounds are dropped silently. UI thread only (Qt Multimedia renders on its own thread).
+// Sound output through QAudioSink on the default audio output. Nothing touches the audio system
+// before the first sound; the sink is then opened, reopened after a failure and whenever the
+// system's audio outputs change; without an output device sounds are dropped silently. UI thread
+// only (Qt Multimedia renders on its own thread).
 class AudioSinkOutput final : public QObject, public SoundOutput {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ private:
     bool start();
     void restart();
 
-    QMediaDevices devices_;
+    std::unique_ptr<QMediaDevices> devices_;
     QBuffer buffer_;
     std::unique_ptr<QAudioSink> sink_;
 };

@@ -44,7 +44,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                 if (state == Qt::ApplicationActive) library_->load(false);
             });
 
-    CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_);
+    if (!CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_)) {
+        // "--snapshot" without a path: a headless run that nothing would end.
+        std::fputs("kelo: --snapshot needs the path of the PNG file to write\n", stderr);
+        QCoreApplication::exit(2);
+    }
 }
 
 void AppDelegate::refreshShadowLater() {

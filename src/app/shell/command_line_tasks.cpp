@@ -93,16 +93,19 @@ Environment Environment::process() {
     };
 }
 
-void runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
+bool runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
                     AppSettings& settings) {
-    runIfRequested(controller, library, player, settings, Environment::process());
+    return runIfRequested(controller, library, player, settings, Environment::process());
 }
 
-void runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
+bool runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
                     AppSettings& settings, const Environment& environment) {
     const CommandLine& commandLine = environment.commandLine;
-    if (commandLine.has(QStringLiteral("--selftest-music")))
+    bool ending = false;
+    if (commandLine.has(QStringLiteral("--selftest-music"))) {
         runSelfTest(controller, library, environment);
+        ending = true;
+    }
 
     if (commandLine.isInteractive() && commandLine.has(QStringLiteral("--unlocked"))) {
         controller.setLocked(false);
@@ -121,7 +124,9 @@ void runIfRequested(KeloController& controller, LibraryStore& library, PlayerMod
         if (commandLine.has(QStringLiteral("--demo-track"))) player.injectDemoTrack();
         controller.setLocked(commandLine.has(QStringLiteral("--locked")));
         runSnapshot(controller, library, settings, environment, *path);
+        ending = true;
     }
+    return ending;
 }
 
 void applyNavigation(KeloController& controller, const QStringList& steps) {

@@ -39,10 +39,11 @@ struct Environment {
     static Environment process();
 };
 
-// Starts the tasks that the command line asks for, and returns at once.
-void runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
+// Starts the tasks that the command line asks for, and returns at once: whether a task that ends
+// the process was started.
+bool runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
                     AppSettings& settings);
-void runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
+bool runIfRequested(KeloController& controller, LibraryStore& library, PlayerModel& player,
                     AppSettings& settings, const Environment& environment);
 
 // Applies "--nav" steps through the controller; unknown steps do nothing.

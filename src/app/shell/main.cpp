@@ -11,8 +11,15 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const kelo::CommandLine commandLine(arguments);
     // Headless runs need no display server, so that they work over SSH and in CI.
-    if (!commandLine.isInteractive() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (!commandLine.isInteractive() && !platformChosen) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (commandLine.isInteractive() && !platformChosen && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        std::fputs("kelo: no display server to show the device on; "
+                   "kelo --selftest-music runs without one\n",
+                   stderr);
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelo"));

@@ -4,6 +4,7 @@
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_fixture.h"
 #include "app/player/player_model.h"
+#include "player_fixture.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -78,7 +79,10 @@ TEST_F(PlayerAgainstKeloMusic, FollowsAPlaylistStartedAtItsThirdEntryToItsEnd) {
         },
         std::chrono::seconds(30));
     EXPECT_TRUE(ended);
+    // What played before the request took effect does not count.
+    while (!seen.isEmpty() && seen.first() != entries[2]) seen.removeFirst();
     EXPECT_EQ(seen, (QStringList{entries[2], entries[3]}));
+    EXPECT_EQ(model->state(), PlaybackState::stopped);
     EXPECT_FALSE(model->lastError());
 }
 

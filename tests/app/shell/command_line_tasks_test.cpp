@@ -23,9 +23,9 @@ protected:
                 render};
     }
 
-    void run(QStringList arguments) {
-        CommandLineTasks::runIfRequested(controller, library, player, settings,
-                                         environment(std::move(arguments)));
+    bool run(QStringList arguments) {
+        return CommandLineTasks::runIfRequested(controller, library, player, settings,
+                                                environment(std::move(arguments)));
     }
 
     void readLibrary() {
@@ -71,7 +71,7 @@ TEST_F(Tasks, SelfTestGivesUpOnASlowLibraryAfterFifteenSeconds) {
 }
 
 TEST_F(Tasks, UnlockedRunNavigatesOnceTheLibraryIsRead) {
-    run({"--unlocked", "--nav", "music,,tab:songs,now"});
+    EXPECT_FALSE(run({"--unlocked", "--nav", "music,,tab:songs,now"}));
     EXPECT_FALSE(controller.locked());
     EXPECT_EQ(controller.stack().size(), 1);
     clock.advance(20s);
@@ -86,7 +86,7 @@ TEST_F(Tasks, OptionsWithoutTheirPartnerDoNothing) {
     const QStringList cases[] = {{"--nav", "music"}, {"--locked"},   {"--shell", "black"},
                                  {"--demo-track"},   {"--snapshot"}, {"--bogus", "--unknown"}};
     for (const QStringList& arguments : cases) {
-        run(arguments);
+        EXPECT_FALSE(run(arguments));
         clock.advance(30s);
         EXPECT_TRUE(controller.locked()) << arguments.join(' ').toStdString();
         EXPECT_EQ(controller.stack().size(), 1) << arguments.join(' ').toStdString();
@@ -124,7 +124,8 @@ TEST_F(Tasks, NavigationStepsGoThroughTheController) {
 
 TEST_F(Tasks, SnapshotStoresItsChoicesAndFailsWithoutARenderer) {
     settings.setShell(Shell::black);
-    run({"--snapshot", dir.filePath("out.png"), "--accent", "blue", "--locked", "--demo-track"});
+    EXPECT_TRUE(run(
+        {"--snapshot", dir.filePath("out.png"), "--accent", "blue", "--locked", "--demo-track"}));
     EXPECT_EQ(settings.shell(), Shell::platinum);
     EXPECT_EQ(settings.accent(), Accent::blue);
     EXPECT_EQ(DefaultsStore(store.path()).value("accent").toString(), "blue");

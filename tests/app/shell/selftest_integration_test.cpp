@@ -15,14 +15,14 @@
 namespace kelo::testing {
 namespace {
 
-struct Run {
+struct SelfTestRun {
     QStringList lines;
     int exitCode = -1;
     qint64 milliseconds = 0;
 };
 
 // Runs kelo --selftest-music with the test's environment minus `without`, with no display.
-Run selfTest(const QStringList& without = {}) {
+SelfTestRun selfTest(const QStringList& without = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(name);
@@ -33,7 +33,7 @@ Run selfTest(const QStringList& without = {}) {
     QElapsedTimer timer;
     timer.start();
     kelo.start(qEnvironmentVariable("KELO_BIN"), {QStringLiteral("--selftest-music")});
-    Run run;
+    SelfTestRun run;
     if (!kelo.waitForFinished(40000)) {
         kelo.kill();
         kelo.waitForFinished();
@@ -90,14 +90,14 @@ MusicFixture* SelfTest::fixture = nullptr;
 
 TEST_F(SelfTest, WithoutAPlayerPrintsOnlyTheLibraryAndNeverLaunchesOne) {
     stopPlayer();
-    const Run run = selfTest();
+    const SelfTestRun run = selfTest();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_EQ(playerPid(), 0U);
 }
 
 TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
-    const Run run = selfTest({"DBUS_SESSION_BUS_ADDRESS"});
+    const SelfTestRun run = selfTest({"DBUS_SESSION_BUS_ADDRESS"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
 }
@@ -105,7 +105,7 @@ TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
 TEST_F(SelfTest, AMissingLibraryFolderIsAFailedStatus) {
     const QByteArray library = qgetenv("KELO_LIBRARY");
     qputenv("KELO_LIBRARY", library + "/no such folder");
-    const Run run = selfTest();
+    const SelfTestRun run = selfTest();
     qputenv("KELO_LIBRARY", library);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 1) << run.lines.join('\n').toStdString();
@@ -119,7 +119,7 @@ TEST_F(SelfTest, WithThePlayerPlayingPrintsItsState) {
     playFirstSong();
     const int volume =
         static_cast<int>(std::lround(mprisProperty("Player", "Volume").toDouble() * 100));
-    const Run run = selfTest();
+    const SelfTestRun run = selfTest();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, (QStringList{fullLibrary,
                                       QStringLiteral("music: playing vol %1 track: ").arg(volume) +
@@ -130,7 +130,7 @@ TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {
     startPlayer();
     const uint pid = playerPid();
     ::kill(pid_t(pid), SIGSTOP);
-    const Run run = selfTest();
+    const SelfTestRun run = selfTest();
     ::kill(pid_t(pid), SIGCONT);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
