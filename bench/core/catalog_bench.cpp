@@ -31,21 +31,33 @@ template <typename F> double bestOf(int runs, F&& f) {
     return best;
 }
 
-// Mean time of one call of `query`, calling it for every key in turn until enough time passed.
-template <typename Keys, typename F> double perCall(const Keys& keys, F&& query) {
+// Mean time of one call of `query`, calling it for every key in turn until enough time passed;
+// with `walk`, the songs of each answer are read too, as a list view would.
+template <typename Keys, typename F> double perCall(const Keys& keys, F&& query, bool walk) {
     volatile double sink = 0;
     std::size_t calls = 0;
     const auto start = Clock::now();
     do {
         for (const auto& key : keys) {
             double sum = 0;
-            for (const Track& track : query(key))
-                sum += track.duration();
+            const TrackList songs = query(key);
+            if (walk) {
+                for (const Track& track : songs)
+                    sum += track.duration();
+            } else {
+                sum = double(songs.size());
+            }
             sink = sink + sum;
             ++calls;
         }
     } while (secondsSince(start) < 0.2);
     return secondsSince(start) / double(calls);
+}
+
+template <typename Keys, typename F>
+void printQuery(const char* name, const Keys& keys, F&& query) {
+    std::printf("  %-20s %9.3f us per call, %9.3f us reading its songs\n", name,
+                perCall(keys, query, false) * 1e6, perCall(keys, query, true) * 1e6);
 }
 
 std::size_t heapInUse() {
@@ -84,26 +96,18 @@ void measure(int songs, bool literalRatio) {
         volatile std::size_t n = catalog->albumTiles().size();
         (void)n;
     });
-    std::printf("  albumTiles            %9.3f us\n", tiles * 1e6);
-    std::printf("  tracksForAlbum        %9.3f us per album\n",
-                perCall(catalog->allAlbums(), [&](const AlbumKey& key) {
-                    return catalog->tracksForAlbum(key);
-                }) * 1e6);
-    std::printf("  tracksForArtist       %9.3f us per artist\n",
-                perCall(catalog->artists(), [&](const std::string& a) {
-                    return catalog->tracksForArtist(a);
-                }) * 1e6);
-    std::printf("  tracksForGenre        %9.3f us per genre\n",
-                perCall(catalog->genres(), [&](const std::string& g) {
-                    return catalog->tracksForGenre(g);
-                }) * 1e6);
+    std::printf("  %-20s %9.3f us per call\n", "albumTiles", tiles * 1e6);
+    printQuery("tracksForAlbum", catalog->allAlbums(),
+               [&](const AlbumKey& key) { return catalog->tracksForAlbum(key); });
+    printQuery("tracksForArtist", catalog->artists(),
+               [&](const std::string& a) { return catalog->tracksForArtist(a); });
+    printQuery("tracksForGenre", catalog->genres(),
+               [&](const std::string& g) { return catalog->tracksForGenre(g); });
     std::vector<std::string> playlistIDs;
     for (const auto& playlist : catalog->playlists())
         playlistIDs.push_back(playlist.id());
-    std::printf("  tracksForPlaylist     %9.3f us per playlist\n",
-                perCall(playlistIDs, [&](const std::string& id) {
-                    return catalog->tracksForPlaylist(id);
-                }) * 1e6);
+    printQuery("tracksForPlaylist", playlistIDs,
+               [&](const std::string& id) { return catalog->tracksForPlaylist(id); });
 }
 
 } // namespace
