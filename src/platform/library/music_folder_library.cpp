@@ -5,13 +5,37 @@
 #include "platform/library/playlist_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace kelo {
 
 namespace {
 
 constexpr auto missRefreshInterval = std::chrono::seconds(5);
+constexpr auto maxReadingAge = std::chrono::seconds(10);
+
+// What the playlists folder holds: each file's name, inode, size and modification time. Any
+// write, replacement (a new inode) or removal changes it.
+QByteArray folderStamp(const QString& path) {
+    QByteArray stamp;
+    if (path.isEmpty()) return stamp;
+    DIR* dir = opendir(QFile::encodeName(path).constData());
+    if (!dir) return stamp;
+    while (dirent* entry = readdir(dir)) {
+        struct stat st {};
+        if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0) continue;
+        stamp += entry->d_name;
+        stamp += '/' + QByteArray::number(qulonglong(st.st_ino)) + '/' +
+                 QByteArray::number(qlonglong(st.st_size)) + '/' +
+                 QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+                 QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + '\n';
+    }
+    closedir(dir);
+    return stamp;
+}
 
 std::optional<std::uint64_t> parseID(std::string_view id) {
     if (id.size() != 16) return std::nullopt;
@@ -30,12 +54,6 @@ std::optional<std::uint64_t> parseID(std::string_view id) {
     return value;
 }
 
-MediaItemPtr findItem(const MediaLibrary& library, std::uint64_t id) {
-    for (const MediaItemPtr& item : library.allMediaItems)
-        if (item->persistentID == id) return item;
-    return nullptr;
-}
-
 QString safeFileName(const QString& name) {
     QString safe = name;
     for (QChar& c : safe)
@@ -51,11 +69,15 @@ MusicFolderLibrary::MusicFolderLibrary(MusicFolderLocations locations)
     : source_(std::move(locations)) {}
 
 std::shared_ptr<const MediaLibrary> MusicFolderLibrary::readLocked(QString* error) {
+    playlistsStamp_ = folderStamp(source_.locations().playlistsDir);
     MusicFolderSource::Reading reading = source_.read();
     lastRead_ = std::chrono::steady_clock::now();
     const bool ok = reading.library != nullptr;
     if (ok) {
         library_ = std::move(reading.library);
+        byID_.clear();
+        for (const MediaItemPtr& item : library_->allMediaItems)
+            byID_.emplace(item->persistentID, item);
         error_.clear();
     } else {
         error_ = reading.error;
@@ -64,9 +86,14 @@ std::shared_ptr<const MediaLibrary> MusicFolderLibrary::readLocked(QString* erro
     return ok ? library_ : nullptr;
 }
 
+bool MusicFolderLibrary::staleLocked() const {
+    return !library_ || std::chrono::steady_clock::now() - lastRead_ > maxReadingAge ||
+           folderStamp(source_.locations().playlistsDir) != playlistsStamp_;
+}
+
 std::shared_ptr<const MediaLibrary> MusicFolderLibrary::current(QString* error) {
     std::lock_guard lock(mutex_);
-    if (library_) return library_;
+    if (!staleLocked()) return library_;
     return readLocked(error);
 }
 
@@ -79,12 +106,12 @@ MediaItemPtr MusicFolderLibrary::itemByID(std::string_view id) {
     const std::optional<std::uint64_t> value = parseID(id);
     if (!value) return nullptr;
     std::lock_guard lock(mutex_);
-    if (!library_) readLocked(nullptr);
-    if (library_)
-        if (MediaItemPtr item = findItem(*library_, *value)) return item;
+    if (staleLocked()) readLocked(nullptr);
+    if (auto found = byID_.find(*value); found != byID_.end()) return found->second;
     if (std::chrono::steady_clock::now() - lastRead_ < missRefreshInterval) return nullptr;
     readLocked(nullptr);
-    return library_ ? findItem(*library_, *value) : nullptr;
+    const auto found = byID_.find(*value);
+    return found != byID_.end() ? found->second : nullptr;
 }
 
 std::vector<MediaItemPtr> MusicFolderLibrary::songs() {
@@ -122,10 +149,6 @@ MusicFolderLibrary::Written MusicFolderLibrary::writePlaylist(const QString& nam
     }
     written.path = QDir(folder).absoluteFilePath(safeFileName(name) + QStringLiteral(".m3u8"));
     written.error = PlaylistFile::write(written.path, absolutePaths);
-    if (!written.error) {
-        std::lock_guard lock(mutex_);
-        library_.reset(); // the next look-up reads again
-    }
     return written;
 }
 

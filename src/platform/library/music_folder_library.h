@@ -11,15 +11,18 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kelo {
 
 // The music folder library for callers that ask synchronously (the Music application facade):
 // look-ups by persistent id, the songs of the library, the playlist files, artwork bytes and
-// writing playlists of our own. It answers from its last reading, made on first use and again
-// on refresh() or, at most every few seconds, when an id is not found.
-// Thread-safe: any thread may call; a reading blocks only the caller that starts it.
+// writing playlists of our own. It answers from its last reading, which it makes again on
+// refresh(), when the files in the playlists folder have changed (a playlist written there by
+// anyone is seen at once), when the reading is older than a few seconds, and at most every few
+// seconds when an id is not found. Thread-safe: any thread may call; a reading blocks only the
+// caller that starts it.
 class MusicFolderLibrary {
 public:
     explicit MusicFolderLibrary(
@@ -59,12 +62,15 @@ public:
 
 private:
     std::shared_ptr<const MediaLibrary> readLocked(QString* error);
+    bool staleLocked() const;
 
     MusicFolderSource source_;
     std::mutex mutex_;
     std::shared_ptr<const MediaLibrary> library_;
     QString error_;
+    std::unordered_map<std::uint64_t, MediaItemPtr> byID_;
     std::chrono::steady_clock::time_point lastRead_;
+    QByteArray playlistsStamp_;
 };
 
 } // namespace kelo

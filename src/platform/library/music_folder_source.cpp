@@ -95,7 +95,11 @@ public:
         for (const WalkedFile& file : playlistFiles_)
             playlistEntries.push_back(entriesOf(file));
 
-        LibraryCache cache(locations_.cachePath);
+        // Nothing under the root is written, not even our own cache.
+        const QString cachePath = PersistentID::canonicalPath(locations_.cachePath);
+        const bool cacheUnderRoot = root == QLatin1String("/") ||
+                                    cachePath.startsWith(root + u'/') || cachePath == root;
+        LibraryCache cache(cacheUnderRoot ? QString() : locations_.cachePath);
         stats_.cacheUsed = cache.usable();
         parse(cache);
 

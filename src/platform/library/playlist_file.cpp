@@ -20,27 +20,40 @@ QString decode(const QByteArray& bytes, bool latin1Fallback) {
     return text;
 }
 
-QString resolve(const QString& entry, const QDir& folder) {
+// Joined by hand: QDir would take a leading ':' for a Qt resource path.
+QString absoluteIn(const QString& folder, const QString& path) {
+    if (path.startsWith(u'/')) return QDir::cleanPath(path);
+    return QDir::cleanPath(folder + u'/' + path);
+}
+
+QString resolve(const QString& entry, const QString& folder) {
+    QString path;
     if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(entry);
-        if (!url.isLocalFile()) return {};
-        return QDir::cleanPath(url.toLocalFile());
+        if (url.isLocalFile()) path = url.toLocalFile();
+    } else if (!entry.contains(QLatin1String("://"))) { // a stream is not a file
+        path = entry;
     }
-    if (entry.contains(QLatin1String("://"))) return {}; // a stream, not a file
-    return QDir::cleanPath(folder.absoluteFilePath(entry));
+    if (path.isEmpty() || path.contains(QChar(0))) return {};
+    return absoluteIn(folder, path);
 }
 
 } // namespace
 
 QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fallback) {
     const QString text = decode(bytes, latin1Fallback);
-    const QDir dir(folder);
+    const QString base = absoluteIn(QDir::currentPath(), folder);
     QStringList entries;
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        if (line.endsWith(u'\r')) line.chop(1);
-        line = line.trimmed();
+    // LF, CRLF and a lone CR all end a line; the empty line between CR and LF is skipped.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView line = QStringView(text).sliced(start, end - start).trimmed();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        const QString path = resolve(line.toString(), dir);
+        const QString path = resolve(line.toString(), base);
         if (!path.isEmpty()) entries.append(path);
     }
     return entries;

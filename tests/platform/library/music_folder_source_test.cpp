@@ -3,6 +3,7 @@
 #include "platform/library/music_folder_library.h"
 #include "platform/library/music_folder_source.h"
 #include "platform/library/persistent_id.h"
+#include "platform/library/playlist_file.h"
 #include "platform/library/sqlite_database.h"
 
 #include <QDir>
@@ -302,6 +303,15 @@ TEST_F(MusicFolderSourceTest, CorruptOrLockedCacheIsNeverFatal) {
     }
     EXPECT_EQ(source().read().stats.parsed, 0) << "the locked cache was left as it was";
 
+    // A cache inside the library would write under the root: it is not used.
+    const auto tree = snapshot(root);
+    reading = MusicFolderSource({root, playlists, root + QStringLiteral("/.cache/library.sqlite")})
+                  .read();
+    ASSERT_TRUE(reading.library);
+    EXPECT_FALSE(reading.stats.cacheUsed);
+    EXPECT_EQ(describe(*reading.library), expected);
+    EXPECT_EQ(snapshot(root), tree);
+
     // A cache that cannot be created at all.
     ASSERT_TRUE(testing::writeFile(base.filePath(QStringLiteral("file")), "x"));
     reading =
@@ -387,6 +397,17 @@ TEST_F(MusicFolderSourceTest, SynchronousLookUps) {
     ASSERT_TRUE(made.has_value());
     ASSERT_EQ(made->items.size(), 1u);
     EXPECT_EQ(made->items[0]->path, twoPath);
+
+    // A playlist written by anyone, at once, and replaced at once.
+    const QString direct = playlists + QStringLiteral("/Direct.m3u8");
+    ASSERT_EQ(PlaylistFile::write(direct, {twoPath}), std::nullopt);
+    auto directList = library.playlistByID(PersistentID::ofPath(direct));
+    ASSERT_TRUE(directList.has_value());
+    EXPECT_EQ(directList->items.size(), 1u);
+    ASSERT_EQ(PlaylistFile::write(direct, {twoPath, twoPath}), std::nullopt);
+    directList = library.playlistByID(PersistentID::ofPath(direct));
+    ASSERT_TRUE(directList.has_value());
+    EXPECT_EQ(directList->items.size(), 2u);
 
     EXPECT_EQ(MusicFolderLibrary::artworkOfFile(twoPath), embedded);
     EXPECT_EQ(MusicFolderLibrary::artworkOfFile(root + QStringLiteral("/A/01 one.flac")), cover);

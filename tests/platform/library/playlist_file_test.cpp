@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace kelo {
@@ -62,6 +63,13 @@ TEST(PlaylistFile, ParsesEntriesInOrder) {
          "Caf\xE9.mp3\n",
          false,
          {QStringLiteral("Caf\uFFFD.mp3")}},
+        {"a leading colon is part of a file name", ":x.mp3\n", false, {":x.mp3"}},
+        {"a relative file URL", "file:sub/x.mp3\n", false, {"sub/x.mp3"}},
+        {"a name with a zero byte cannot exist",
+         QByteArray("bad\0.mp3\nok.mp3\n", 16),
+         false,
+         {"ok.mp3"}},
+        {"lone CR line ends", "a.mp3\rb.mp3\r", false, {"a.mp3", "b.mp3"}},
         {"no final line end", "#EXTM3U\r\nlast.mp3", false, {"last.mp3"}},
         {"empty file", "", false, {}},
     };
@@ -70,6 +78,23 @@ TEST(PlaylistFile, ParsesEntriesInOrder) {
         for (const QString& entry : c.expected)
             expected << (entry.startsWith(u'/') ? entry : folder + u'/' + entry);
         EXPECT_EQ(PlaylistFile::parse(c.bytes, folder, c.latin1Fallback), expected) << c.name;
+    }
+}
+
+TEST(PlaylistFile, AnyBytesGiveCleanAbsoluteEntries) {
+    std::mt19937 random(20091110);
+    const char alphabet[] = "ab/.\\#\r\n :%\xC3\xA9\xE9\xEF\xBB\xBF\0fileEXTM3U";
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 200);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[random() % (sizeof alphabet - 1)];
+        for (const QString& entry : PlaylistFile::parse(bytes, QStringLiteral("/m"), round % 2)) {
+            ASSERT_TRUE(entry.startsWith(u'/')) << bytes.toHex().toStdString();
+            ASSERT_EQ(entry, QDir::cleanPath(entry)) << bytes.toHex().toStdString();
+            ASSERT_FALSE(entry.contains(u'\n') || entry.contains(u'\r'))
+                << bytes.toHex().toStdString();
+        }
     }
 }
 
