@@ -1,6 +1,6 @@
 #include "platform/library/music_folder_library.h"
 
-#include "platform/library/audio_tags.h"
+#include "platform/library/library_file_class.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
 
@@ -156,21 +156,7 @@ QByteArray MusicFolderLibrary::artworkOfFile(const QString& path) {
     MediaItem item;
     item.path = PersistentID::canonicalPath(path);
     item.hasEmbeddedPicture = true;
-    const QFileInfo info(item.path);
-    const QDir folder = info.dir();
-    for (const char* base : {"cover", "folder", "front"}) {
-        const QStringList found =
-            folder.entryList({QString::fromLatin1(base) + QStringLiteral(".*")},
-                             QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-        for (const QString& name : found) {
-            const QString suffix = QFileInfo(name).suffix().toLower();
-            if (QStringList{"jpg", "jpeg", "png", "webp", "gif", "bmp"}.contains(suffix)) {
-                item.folderArtPath = folder.absoluteFilePath(name);
-                break;
-            }
-        }
-        if (!item.folderArtPath.isEmpty()) break;
-    }
+    item.folderArtPath = folderArtIn(QFileInfo(item.path).absolutePath());
     return item.artworkData();
 }
 

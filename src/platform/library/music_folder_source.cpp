@@ -3,6 +3,7 @@
 #include "platform/library/audio_tags.h"
 #include "platform/library/folder_walk.h"
 #include "platform/library/library_cache.h"
+#include "platform/library/library_file_class.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
 
@@ -18,50 +19,11 @@ namespace kelo {
 
 namespace {
 
-enum class FileClass { Ignored, Audio, Movie, Audiobook, Playlist, FolderArt };
-
-QStringView suffixOf(QStringView name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QStringView() : name.sliced(dot + 1);
-}
-
-QStringView baseOf(QStringView name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? name : name.first(dot);
-}
-
-bool oneOf(QStringView value, std::initializer_list<const char*> options) {
-    for (const char* option : options)
-        if (value.compare(QLatin1String(option), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-FileClass classify(QStringView name) {
-    const QStringView suffix = suffixOf(name);
-    if (suffix.isEmpty()) return FileClass::Ignored;
-    if (oneOf(suffix, {"m3u", "m3u8"})) return FileClass::Playlist;
-    if (oneOf(suffix, {"jpg", "jpeg", "png", "webp", "gif", "bmp"}))
-        return oneOf(baseOf(name), {"cover", "folder", "front"}) ? FileClass::FolderArt
-                                                                 : FileClass::Ignored;
-    if (oneOf(suffix, {"mp4", "m4v", "mov", "mkv", "webm", "avi", "ogv", "mpg", "mpeg", "wmv"}))
-        return FileClass::Movie;
-    if (oneOf(suffix, {"m4b", "aa", "aax"})) return FileClass::Audiobook;
-    if (AudioTagReader::isAudioExtension(suffix.toString())) return FileClass::Audio;
-    return FileClass::Ignored;
-}
-
-int folderArtRank(QStringView name) {
-    const QStringView base = baseOf(name);
-    if (base.compare(QLatin1String("cover"), Qt::CaseInsensitive) == 0) return 0;
-    if (base.compare(QLatin1String("folder"), Qt::CaseInsensitive) == 0) return 1;
-    return 2;
-}
-
 // A file found by the reading, before it becomes an item.
 struct Found {
     QString path; // canonical
     QString folder;
-    FileClass fileClass = FileClass::Ignored;
+    LibraryFileClass fileClass = LibraryFileClass::Ignored;
     bool regular = false;
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
@@ -87,7 +49,7 @@ public:
         }
         if (!locations_.playlistsDir.isEmpty())
             FolderWalk::run(locations_.playlistsDir, [&](const WalkedFile& file) {
-                if (classify(file.name) == FileClass::Playlist) addPlaylist(file);
+                if (classifyLibraryFile(file.name) == LibraryFileClass::Playlist) addPlaylist(file);
             });
 
         std::vector<std::vector<std::size_t>> playlistEntries;
@@ -97,8 +59,8 @@ public:
 
         // Nothing under the root is written, not even our own cache.
         const QString cachePath = PersistentID::canonicalPath(locations_.cachePath);
-        const bool cacheUnderRoot = root == QLatin1String("/") ||
-                                    cachePath.startsWith(root + u'/') || cachePath == root;
+        const bool cacheUnderRoot =
+            root == QLatin1String("/") || cachePath.startsWith(root + u'/') || cachePath == root;
         LibraryCache cache(cacheUnderRoot ? QString() : locations_.cachePath);
         stats_.cacheUsed = cache.usable();
         parse(cache);
@@ -111,14 +73,14 @@ public:
 
 private:
     void visit(const WalkedFile& file, bool underRoot) {
-        const FileClass fileClass = classify(file.name);
+        const LibraryFileClass fileClass = classifyLibraryFile(file.name);
         switch (fileClass) {
-        case FileClass::Ignored:
+        case LibraryFileClass::Ignored:
             return;
-        case FileClass::Playlist:
+        case LibraryFileClass::Playlist:
             addPlaylist(file);
             return;
-        case FileClass::FolderArt: {
+        case LibraryFileClass::FolderArt: {
             auto [at, added] = folderArt_.try_emplace(file.folder, file.path);
             if (!added &&
                 folderArtRank(file.name) < folderArtRank(QFileInfo(at->second).fileName()))
@@ -171,7 +133,8 @@ private:
         const QFileInfo info(canonical);
         found.folder = info.absolutePath();
         found.regular = FolderWalk::statRegular(canonical, found.size, found.mtimeNs);
-        found.fileClass = found.regular ? classify(info.fileName()) : FileClass::Ignored;
+        found.fileClass =
+            found.regular ? classifyLibraryFile(info.fileName()) : LibraryFileClass::Ignored;
         found.underRoot = false;
         const std::size_t index = found_.size();
         byPath_.emplace(canonical, index);
@@ -184,7 +147,7 @@ private:
         std::unordered_map<QString, CachedFile> cached = cache.loadAll();
         std::vector<Found*> pending;
         for (Found& found : found_) {
-            if (found.fileClass != FileClass::Audio) continue;
+            if (found.fileClass != LibraryFileClass::Audio) continue;
             ++stats_.files;
             auto at = cached.find(found.path);
             if (at != cached.end() && at->second.size == found.size &&
@@ -225,10 +188,10 @@ private:
         item->persistentID = PersistentID::fnv1a64(found.path.toUtf8().toStdString());
         item->title = QFileInfo(found.path).completeBaseName();
         switch (found.fileClass) {
-        case FileClass::Movie:
+        case LibraryFileClass::Movie:
             item->mediaKind = MediaKind::Movie;
             break;
-        case FileClass::Audiobook:
+        case LibraryFileClass::Audiobook:
             item->mediaKind = MediaKind::Audiobook;
             break;
         default:
