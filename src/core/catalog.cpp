@@ -93,17 +93,20 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         return std::pair(rank(a), texts.text(a)) < std::pair(rank(b), texts.text(b));
     };
 
+    // Title order by counting sort on the ranks: stable, so equal titles keep library order.
+    std::vector<const SongTexts*> titleOrder(library.size());
     {
-        std::vector<std::pair<std::uint32_t, const Track*>> byTitle;
-        byTitle.reserve(library.size());
+        std::vector<std::uint32_t> starts(texts.size() + 1, 0);
         for (const SongTexts& song : library)
-            byTitle.emplace_back(rank(song.title), song.track);
-        std::stable_sort(byTitle.begin(), byTitle.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        libraryTracks_.reserve(byTitle.size());
-        for (const auto& entry : byTitle)
-            libraryTracks_.push_back(entry.second);
+            ++starts[rank(song.title) + 1];
+        for (std::size_t r = 1; r < starts.size(); ++r)
+            starts[r] += starts[r - 1];
+        for (const SongTexts& song : library)
+            titleOrder[starts[rank(song.title)]++] = &song;
     }
+    libraryTracks_.reserve(titleOrder.size());
+    for (const SongTexts* song : titleOrder)
+        libraryTracks_.push_back(song->track);
 
     // Sorted through a permutation: moving the records would move the texts the ranks view.
     {
@@ -120,7 +123,8 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         playlists_ = std::move(sorted);
     }
 
-    // Groups, each in library order, first by text id.
+    // Groups by text id, filled in title order: each group is then in title order with equal
+    // titles in library order, which is the genre order and the album order's last two rules.
     constexpr std::uint32_t none = UINT32_MAX;
     struct Group {
         std::uint32_t name;
@@ -142,16 +146,16 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         }
         return groups[slots[name]];
     };
-    for (const SongTexts& song : library) {
-        slotIn(artistSlot, artistGroups, song.artist);
-        if (!song.track->genre().empty()) {
-            slotIn(genreSlot, genreGroups, song.genre).songs.push_back(&song);
+    for (const SongTexts* song : titleOrder) {
+        slotIn(artistSlot, artistGroups, song->artist);
+        if (!song->track->genre().empty()) {
+            slotIn(genreSlot, genreGroups, song->genre).songs.push_back(song);
         }
         const auto [it, added] =
-            albumSlot.try_emplace(std::uint64_t(song.artist) << 32 | song.album,
+            albumSlot.try_emplace(std::uint64_t(song->artist) << 32 | song->album,
                                   static_cast<std::uint32_t>(albumGroups.size()));
-        if (added) albumGroups.push_back({song.artist, song.album, {}});
-        albumGroups[it->second].songs.push_back(&song);
+        if (added) albumGroups.push_back({song->artist, song->album, {}});
+        albumGroups[it->second].songs.push_back(song);
     }
 
     std::vector<std::uint32_t> artistOrder(artistGroups.size());
@@ -165,10 +169,6 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     std::sort(genreGroups.begin(), genreGroups.end(),
               [&](const Group& a, const Group& b) { return byName(a.name, b.name); });
     for (Group& group : genreGroups) {
-        std::stable_sort(group.songs.begin(), group.songs.end(),
-                         [&](const SongTexts* a, const SongTexts* b) {
-                             return rank(a->title) < rank(b->title);
-                         });
         genres_.emplace_back(texts.text(group.name));
         auto& songs = index->genreTracks[genres_.back()];
         songs.reserve(group.songs.size());
@@ -192,11 +192,11 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     index->albumTracks.reserve(albumOrder.size());
     for (std::uint32_t slot : albumOrder) {
         Album& album = albumGroups[slot];
-        std::stable_sort(
-            album.songs.begin(), album.songs.end(), [&](const SongTexts* a, const SongTexts* b) {
-                return std::tuple(a->track->discNumber(), a->track->trackNumber(), rank(a->title)) <
-                       std::tuple(b->track->discNumber(), b->track->trackNumber(), rank(b->title));
-            });
+        std::stable_sort(album.songs.begin(), album.songs.end(),
+                         [](const SongTexts* a, const SongTexts* b) {
+                             return std::pair(a->track->discNumber(), a->track->trackNumber()) <
+                                    std::pair(b->track->discNumber(), b->track->trackNumber());
+                         });
         albums_.emplace_back(texts.text(album.artist), texts.text(album.title));
         std::vector<const Track*> songs;
         songs.reserve(album.songs.size());
