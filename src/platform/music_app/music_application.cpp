@@ -324,6 +324,13 @@ Outcome<qint64> MusicApplication::count(const Specifier& s) {
     if (s.form != Specifier::Form::Every)
         return notUnderstood(QStringLiteral("count of %1").arg(s.describe()));
     if (Impl::designatesTrack(s)) {
+        // The player's current playlist is its track list, known only by its length.
+        if (s.container && s.container->form == Specifier::Form::Property &&
+            s.container->term == QLatin1String("current playlist") && !s.filter) {
+            const Outcome<QStringList> list = d.trackList();
+            if (auto* f = std::get_if<Failure>(&list)) return *f;
+            return qint64(std::get<QStringList>(list).size());
+        }
         const Outcome<QList<TrackObject>> all = d.tracks(s);
         if (auto* f = std::get_if<Failure>(&all)) return *f;
         return qint64(std::get<QList<TrackObject>>(all).size());
