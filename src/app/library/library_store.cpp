@@ -20,9 +20,9 @@ struct Outcome {
     QString error;
 };
 
-Outcome readLibrary(const MusicFolderLocations& locations) {
+Outcome readLibrary(const MusicFolderLocations& locations, const std::atomic<bool>* cancel) {
     try {
-        MusicFolderSource::Reading reading = MusicFolderSource(locations).read();
+        MusicFolderSource::Reading reading = MusicFolderSource(locations).read(cancel);
         if (!reading.library) return {{}, reading.error};
         return {buildLoadedLibrary(std::move(reading.library)), {}};
     } catch (const std::exception& error) {
@@ -57,6 +57,7 @@ LibraryStore::LibraryStore(QString root, QString cachePath, QString playlistsDir
 }
 
 LibraryStore::~LibraryStore() {
+    cancel_->store(true);
     thumbQueue_.waitForDone();
     readPool_.waitForDone();
 }
@@ -67,8 +68,8 @@ void LibraryStore::load(bool force) {
     loading_ = true;
     emit loadingChanged();
     const MusicFolderLocations locations{root_, playlistsDir_, cachePath_};
-    QtConcurrent::run(&readPool_, [locations] {
-        return readLibrary(locations);
+    QtConcurrent::run(&readPool_, [locations, cancel = cancel_] {
+        return readLibrary(locations, cancel.get());
     }).then(this, [this](Outcome outcome) {
         finish(std::move(outcome.loaded), std::move(outcome.error));
     });

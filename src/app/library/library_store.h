@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,8 @@ private:
     std::shared_ptr<const MediaLibrary> library_;
     std::optional<Clock::TimePoint> lastLoad_;
     bool loading_ = false;
+    // Ends a running reading early when the store goes.
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
 
     QCache<QString, QImage> artCache_;
     QCache<QString, QImage> thumbCache_;

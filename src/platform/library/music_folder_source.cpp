@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,7 +35,8 @@ struct Found {
 
 class Reader {
 public:
-    explicit Reader(const MusicFolderLocations& locations) : locations_(locations) {}
+    Reader(const MusicFolderLocations& locations, const std::atomic<bool>* cancel)
+        : locations_(locations), cancel_(cancel) {}
 
     MusicFolderSource::Reading run() {
         MusicFolderSource::Reading reading;
@@ -65,6 +67,10 @@ public:
         stats_.cacheUsed = cache.usable();
         parse(cache);
 
+        if (cancelled()) {
+            reading.error = QStringLiteral("The reading of %1 was cancelled.").arg(locations_.root);
+            return reading;
+        }
         reading.library = build(playlistEntries);
         reading.stats = stats_;
         reading.stats.playlists = int(playlistFiles_.size());
@@ -72,7 +78,10 @@ public:
     }
 
 private:
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
     void visit(const WalkedFile& file, bool underRoot) {
+        if (cancelled()) return;
         const LibraryFileClass fileClass = classifyLibraryFile(file.name);
         switch (fileClass) {
         case LibraryFileClass::Ignored:
@@ -160,13 +169,15 @@ private:
             pending.push_back(&found);
         }
         stats_.parsed = int(pending.size());
-        QtConcurrent::blockingMap(QThreadPool::globalInstance(), pending, [](Found* found) {
+        QtConcurrent::blockingMap(QThreadPool::globalInstance(), pending, [this](Found* found) {
+            if (cancelled()) return;
             found->tags = AudioTagReader::read(found->path).tags;
             found->parsed = true;
         });
 
         std::vector<std::pair<QString, CachedFile>> changed;
         for (Found* found : pending) {
+            if (!found->parsed) continue;
             std::int64_t size = 0;
             std::int64_t mtime = 0;
             // A file that changed while it was read is read again next time.
@@ -264,6 +275,7 @@ private:
     }
 
     const MusicFolderLocations& locations_;
+    const std::atomic<bool>* cancel_;
     std::vector<Found> found_;
     std::vector<std::size_t> rootOrder_;
     std::unordered_map<QString, std::size_t> byPath_;
@@ -291,9 +303,9 @@ MusicFolderLocations MusicFolderLocations::fromEnvironment() {
 MusicFolderSource::MusicFolderSource(MusicFolderLocations locations)
     : locations_(std::move(locations)) {}
 
-MusicFolderSource::Reading MusicFolderSource::read() const {
+MusicFolderSource::Reading MusicFolderSource::read(const std::atomic<bool>* cancel) const {
     try {
-        return Reader(locations_).run();
+        return Reader(locations_, cancel).run();
     } catch (const std::exception& error) {
         Reading reading;
         reading.error = QStringLiteral("The music folder %1 cannot be read: %2")

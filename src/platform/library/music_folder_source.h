@@ -3,6 +3,7 @@
 #include "platform/library/media_library.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace kelo {
@@ -42,8 +43,9 @@ public:
 
     explicit MusicFolderSource(MusicFolderLocations locations);
 
-    // One reading. A missing or unreadable root fails with a message naming it.
-    Reading read() const;
+    // One reading. A missing or unreadable root fails with a message naming it. Setting `cancel`
+    // from another thread ends the reading early with an error.
+    Reading read(const std::atomic<bool>* cancel = nullptr) const;
 
     const MusicFolderLocations& locations() const { return locations_; }
 

@@ -169,6 +169,15 @@ TEST_F(LibraryStoreTest, RequestsDuringAReadingAreDropped) {
     EXPECT_EQ(catalogChanges, 1);
 }
 
+TEST_F(LibraryStoreTest, GoesAwayDuringAReading) {
+    store->load(true);
+    ASSERT_TRUE(store->isLoading());
+    store.reset();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(catalogChanges, 0);
+}
+
 TEST_F(LibraryStoreTest, FailedReadingsKeepThePreviousCatalog) {
     const QString away = base.filePath(QStringLiteral("moved away"));
     ASSERT_TRUE(QDir().rename(root, away));

@@ -321,6 +321,17 @@ TEST_F(MusicFolderSourceTest, CorruptOrLockedCacheIsNeverFatal) {
     EXPECT_EQ(describe(*reading.library), expected);
 }
 
+TEST_F(MusicFolderSourceTest, CancelledReadingFailsAndCachesNothingFalse) {
+    const std::atomic<bool> cancel = true;
+    const MusicFolderSource::Reading cancelled = source().read(&cancel);
+    EXPECT_EQ(cancelled.library, nullptr);
+    EXPECT_TRUE(cancelled.error.contains(QStringLiteral("cancelled")));
+    const MusicFolderSource::Reading reading = source().read();
+    ASSERT_TRUE(reading.library);
+    EXPECT_EQ(reading.stats.parsed, 6) << "nothing unparsed was remembered as parsed";
+    EXPECT_EQ(reading.library->allPlaylists[1].items.size(), 3u);
+}
+
 TEST_F(MusicFolderSourceTest, UnreadableRootFailsWithItsName) {
     const QString file = root + QStringLiteral("/notes.txt");
     for (const QString& bad : {base.filePath(QStringLiteral("no such folder")), file, QString()}) {
