@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     using namespace kelo;
     const int total = argc > 1 ? std::max(200, atoi(argv[1])) : 10000;
     testing::application();
-    testing::MusicFixture fixture(3, 600);
+    testing::MusicFixture fixture(4, 600);
     if (!fixture.ok()) {
         std::fprintf(stderr, "fixture: %s\n", qPrintable(fixture.error()));
         return 1;

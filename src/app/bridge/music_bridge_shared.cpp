@@ -1,4 +1,3 @@
-#include "app/bridge/folder_library_source.h"
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/script_layer_compiler.h"
 
@@ -24,8 +23,7 @@ MusicBridge& MusicBridge::shared() {
         const MusicFolderLocations locations = MusicFolderLocations::fromEnvironment();
         sharedBridge = new MusicBridge(
             [player, locations]() -> std::unique_ptr<ScriptCompiler> {
-                return std::make_unique<ScriptLayerCompiler>(
-                    std::make_unique<FolderLibrarySource>(locations), player);
+                return std::make_unique<ScriptLayerCompiler>(locations, player);
             },
             std::make_unique<MprisPlayerLauncher>(player), Clock::system());
         if (QCoreApplication::instance()) qAddPostRoutine(stopSharedBridge);

@@ -22,9 +22,8 @@ private:
 
 } // namespace
 
-ScriptLayerCompiler::ScriptLayerCompiler(std::unique_ptr<music_app::LibrarySource> library,
-                                         QString player)
-    : library_(std::move(library)), music_(*library_, std::move(player)) {
+ScriptLayerCompiler::ScriptLayerCompiler(MusicFolderLocations locations, QString player)
+    : library_(std::move(locations)), source_(library_), music_(source_, std::move(player)) {
     environment_.add(QStringLiteral("Music"), music_);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/bridge/script_compiler.h"
-#include "platform/music_app/library_source.h"
+#include "platform/library/music_folder_library.h"
+#include "platform/music_app/folder_library_source.h"
 #include "platform/music_app/music_application.h"
 #include "platform/script/application.h"
-
-#include <memory>
 
 namespace kelo {
 
@@ -13,13 +12,14 @@ namespace kelo {
 // and the music-folder library. Created, used and destroyed on the script worker thread.
 class ScriptLayerCompiler final : public ScriptCompiler {
 public:
-    ScriptLayerCompiler(std::unique_ptr<music_app::LibrarySource> library, QString player);
+    ScriptLayerCompiler(MusicFolderLocations locations, QString player);
     ~ScriptLayerCompiler() override;
 
     std::unique_ptr<CompiledScriptHandle> compile(const QString& source) override;
 
 private:
-    std::unique_ptr<music_app::LibrarySource> library_;
+    MusicFolderLibrary library_;
+    music_app::FolderLibrarySource source_;
     music_app::MusicApplication music_;
     script::Environment environment_;
 };

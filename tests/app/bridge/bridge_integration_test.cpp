@@ -3,6 +3,7 @@
 #include "app/bridge/music_bridge.h"
 #include "event_loop.h"
 #include "music_fixture.h"
+#include "platform/library/persistent_id.h"
 #include "qt_print.h"
 
 #include <QDir>
@@ -74,11 +75,27 @@ protected:
                                  << status.error().message.toStdString();
     }
 
-    static QString currentUrl() {
-        return mprisProperty("Player", "Metadata").toMap().value("xesam:url").toString();
+    static QString currentPath() {
+        return QUrl(testing::mprisMetadata().value("xesam:url").toString()).toLocalFile();
     }
-    static QString urlOf(const MusicFixture::Song& s) {
-        return QUrl::fromLocalFile(s.path).toString();
+    static QString pathOf(const MusicFixture::Song& s) { return s.path; }
+
+    // The snapshot says what kelo-music itself reports over MPRIS2.
+    static void expectMatchesPlayer(const PlaybackSnapshot& s) {
+        EXPECT_EQ(s.state, mprisProperty("Player", "PlaybackStatus").toString().toLower());
+        EXPECT_EQ(s.volume, qRound(mprisProperty("Player", "Volume").toDouble() * 100));
+        EXPECT_EQ(s.shuffle, mprisProperty("Player", "Shuffle").toBool());
+        const QString loop = mprisProperty("Player", "LoopStatus").toString();
+        EXPECT_EQ(s.repeatMode, loop == "Track" ? "one" : loop == "Playlist" ? "all" : "off");
+        EXPECT_NEAR(s.position, mprisProperty("Player", "Position").toLongLong() / 1e6, 0.5);
+        const QVariantMap metadata = testing::mprisMetadata();
+        ASSERT_TRUE(s.track);
+        const QString path = QUrl(metadata.value("xesam:url").toString()).toLocalFile();
+        EXPECT_EQ(s.track->id, QString::fromStdString(PersistentID::ofPath(path)));
+        EXPECT_EQ(s.track->title, metadata.value("xesam:title").toString());
+        EXPECT_EQ(s.track->artist, metadata.value("xesam:artist").toStringList().join(", "));
+        EXPECT_EQ(s.track->album, metadata.value("xesam:album").toString());
+        EXPECT_NEAR(s.track->duration, metadata.value("mpris:length").toLongLong() / 1e6, 0.011);
     }
 
     static MusicFixture* fixture;
@@ -106,12 +123,15 @@ TEST_F(BridgeIntegration, PlaysALibraryTrackAndReportsIt) {
     EXPECT_EQ(s.track->title, song(2).title);
     EXPECT_EQ(s.track->artist, song(2).artist);
     EXPECT_EQ(s.track->album, song(2).album);
-    const qint64 lengthUs =
-        mprisProperty("Player", "Metadata").toMap().value("mpris:length").toLongLong();
-    EXPECT_NEAR(s.track->duration, lengthUs / 1e6, 0.011);
+    expectMatchesPlayer(s);
     EXPECT_NEAR(s.track->duration, 30, 0.5);
-    EXPECT_EQ(currentUrl(), urlOf(song(2)));
+    EXPECT_EQ(currentPath(), pathOf(song(2)));
     EXPECT_EQ(mprisProperty("Player", "PlaybackStatus").toString(), "Playing");
+
+    const std::optional<QImage> artwork = await(bridge->currentArtwork());
+    ASSERT_TRUE(artwork);
+    EXPECT_EQ(artwork->size(), QSize(8, 8));
+    EXPECT_EQ(artwork->pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST_F(BridgeIntegration, PlaysAPlaylistFromItsStart) {
@@ -119,9 +139,9 @@ TEST_F(BridgeIntegration, PlaysAPlaylistFromItsStart) {
         bridge->play(PlayRequest::playlist(fixture->playlistID(), 1, fixture->playlistTrackIDs())));
     const PlaybackSnapshot s = waitForTrack(song(0).id);
     ASSERT_TRUE(s.track);
-    EXPECT_EQ(currentUrl(), urlOf(song(0)));
-    EXPECT_EQ(testing::mprisTrackUrls(),
-              QStringList({urlOf(song(0)), urlOf(song(2)), urlOf(song(3)), urlOf(song(1))}));
+    EXPECT_EQ(currentPath(), pathOf(song(0)));
+    EXPECT_EQ(testing::mprisTrackPaths(),
+              QStringList({pathOf(song(0)), pathOf(song(2)), pathOf(song(3)), pathOf(song(1))}));
     EXPECT_EQ(s.track->index, 1);
     EXPECT_EQ(s.track->count, 4);
 }
@@ -131,8 +151,8 @@ TEST_F(BridgeIntegration, PlaysOnlyTheChosenTrackOfAPlaylist) {
         bridge->play(PlayRequest::playlist(fixture->playlistID(), 3, fixture->playlistTrackIDs())));
     const PlaybackSnapshot s = waitForTrack(song(3).id);
     ASSERT_TRUE(s.track);
-    EXPECT_EQ(currentUrl(), urlOf(song(3)));
-    EXPECT_EQ(testing::mprisTrackUrls(), QStringList({urlOf(song(3))}));
+    EXPECT_EQ(currentPath(), pathOf(song(3)));
+    EXPECT_EQ(testing::mprisTrackPaths(), QStringList({pathOf(song(3))}));
 }
 
 TEST_F(BridgeIntegration, PlaysAQueueFromItsSecondSong) {
@@ -140,10 +160,12 @@ TEST_F(BridgeIntegration, PlaysAQueueFromItsSecondSong) {
     expectOk(bridge->play(PlayRequest::queue(ids, 1)));
     const PlaybackSnapshot s = waitForTrack(song(1).id);
     ASSERT_TRUE(s.track);
-    const QStringList expectedUrls = {urlOf(song(1)), urlOf(song(5)), urlOf(song(0)),
-                                      urlOf(song(3)), urlOf(song(4))};
-    EXPECT_EQ(testing::mprisTrackUrls(), expectedUrls);
+    const QStringList expectedUrls = {pathOf(song(1)), pathOf(song(5)), pathOf(song(0)),
+                                      pathOf(song(3)), pathOf(song(4))};
+    EXPECT_EQ(testing::mprisTrackPaths(), expectedUrls);
     EXPECT_FALSE(s.shuffle);
+    EXPECT_EQ(s.track->index, 1);
+    EXPECT_EQ(s.track->count, 5);
 
     const QStringList files =
         QDir(fixture->playlistFolder()).entryList({"Kelo Queue.*"}, QDir::Files);
@@ -165,7 +187,7 @@ TEST_F(BridgeIntegration, PlaysAQueueFromItsSecondSong) {
     // A second queue replaces the first.
     expectOk(bridge->play(PlayRequest::queue({song(2).id, song(0).id}, 0)));
     waitForTrack(song(2).id);
-    EXPECT_EQ(testing::mprisTrackUrls(), QStringList({urlOf(song(2)), urlOf(song(0))}));
+    EXPECT_EQ(testing::mprisTrackPaths(), QStringList({pathOf(song(2)), pathOf(song(0))}));
 }
 
 TEST_F(BridgeIntegration, ShufflesTheWholeLibrary) {
@@ -180,7 +202,7 @@ TEST_F(BridgeIntegration, ShufflesTheWholeLibrary) {
     for (const auto& each : fixture->songs())
         ids << each.id;
     EXPECT_TRUE(ids.contains(s.track->id));
-    EXPECT_EQ(testing::mprisTrackUrls().size(), songCount);
+    EXPECT_EQ(testing::mprisTrackPaths().size(), songCount);
 }
 
 TEST_F(BridgeIntegration, SettingsRoundTrip) {
@@ -206,7 +228,10 @@ TEST_F(BridgeIntegration, SettingsRoundTrip) {
     }
     for (double seconds : {12.5, 3.0}) {
         expectOk(bridge->setPosition(seconds));
-        const PlaybackSnapshot s = snapshot();
+        // The player may answer before its seek has settled.
+        const PlaybackSnapshot s = waitFor([&](const PlaybackSnapshot& p) {
+            return p.position >= seconds - 0.05 && p.position < seconds + 1.0;
+        });
         EXPECT_GE(s.position, seconds - 0.05);
         EXPECT_LT(s.position, seconds + 1.0);
         EXPECT_NEAR(mprisProperty("Player", "Position").toLongLong() / 1e6, s.position, 0.5);
@@ -230,7 +255,7 @@ TEST_F(BridgeIntegration, CommandsForMissingThingsFail) {
     // The queue survives ids the library does not know.
     expectOk(bridge->play(PlayRequest::queue({"0000000000000000", song(5).id}, 0)));
     waitForTrack(song(5).id);
-    EXPECT_EQ(testing::mprisTrackUrls(), QStringList({urlOf(song(5))}));
+    EXPECT_EQ(testing::mprisTrackPaths(), QStringList({pathOf(song(5))}));
 }
 
 TEST_F(BridgeIntegration, AFrozenPlayerTimesOutAndTheQueueMovesOn) {

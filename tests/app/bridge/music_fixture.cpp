@@ -11,6 +11,7 @@
 #include <QDBusReply>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QUrl>
 #include <taglib/fileref.h>
@@ -84,6 +85,13 @@ MusicFixture::MusicFixture(int songs, int seconds) {
         songs_ << song;
     }
 
+    QImage cover(8, 8, QImage::Format_RGB32);
+    cover.fill(Qt::red);
+    if (!cover.save(root.filePath(QStringLiteral("library/Artist/cover.png")))) {
+        error_ = QStringLiteral("cannot write the cover");
+        return;
+    }
+
     playlistPath_ = root.filePath(QStringLiteral("library/Mix.m3u"));
     QFile playlist(playlistPath_);
     if (songs < 4 || !playlist.open(QIODevice::WriteOnly)) {
@@ -122,7 +130,17 @@ QVariant mprisProperty(const QString& interface, const QString& name) {
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
-QStringList mprisTrackUrls() {
+QVariantMap mprisMetadata() {
+    const QVariant value = mprisProperty(QStringLiteral("Player"), QStringLiteral("Metadata"));
+    QVariantMap metadata;
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> metadata;
+    else
+        metadata = value.toMap();
+    return metadata;
+}
+
+QStringList mprisTrackPaths() {
     const QVariant tracks = mprisProperty(QStringLiteral("TrackList"), QStringLiteral("Tracks"));
     QList<QDBusObjectPath> ids;
     if (tracks.canConvert<QDBusArgument>())
@@ -142,7 +160,7 @@ QStringList mprisTrackUrls() {
     while (!list.atEnd()) {
         QVariantMap metadata;
         list >> metadata;
-        urls << metadata.value(QStringLiteral("xesam:url")).toString();
+        urls << QUrl(metadata.value(QStringLiteral("xesam:url")).toString()).toLocalFile();
     }
     list.endArray();
     return urls;

@@ -8,8 +8,9 @@
 
 namespace kelo::testing {
 
-// A music folder made for the test: short generated FLAC files tagged with TagLib, one playlist
-// file, and temporary XDG folders; the environment points the library and the playlists there.
+// A music folder made for the test: short generated FLAC files tagged with TagLib, a red
+// cover.png beside them, one playlist file, and temporary XDG folders; the environment points the
+// library and the playlists there.
 class MusicFixture {
 public:
     struct Song {
@@ -43,8 +44,10 @@ private:
 
 // Reads a property of the player's MPRIS interface ("Player" or "TrackList" or "" for the root).
 QVariant mprisProperty(const QString& interface, const QString& name);
-// The xesam:url values of the player's TrackList, in order.
-QStringList mprisTrackUrls();
+// The player's Metadata.
+QVariantMap mprisMetadata();
+// The local paths of the xesam:url values of the player's TrackList, in order.
+QStringList mprisTrackPaths();
 // The process id that owns the player's bus name; 0 when none.
 uint playerPid();
 
