@@ -8,10 +8,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-
-#include <gst/gst.h>
-
 #include <cstdio>
+#include <gst/gst.h>
 
 namespace {
 
@@ -38,14 +36,12 @@ int main(int argc, char** argv) {
         return 0; // another instance plays already
 
     kelo::PlaybackEngine engine(qEnvironmentVariable("KELO_MUSIC_SINK"));
-    if (!engine.error().isEmpty())
-        return fail(engine.error());
+    if (!engine.error().isEmpty()) return fail(engine.error());
     kelo::PlayerService service(engine, kelo::readTrackFacts, kelo::readPlaylistEntries);
 
     bool quitting = false;
     auto quit = [&] {
-        if (std::exchange(quitting, true))
-            return;
+        if (std::exchange(quitting, true)) return;
         service.shutDown();
         QCoreApplication::quit();
     };
@@ -53,20 +49,20 @@ int main(int argc, char** argv) {
     QString error;
     if (!mpris.publish(&error))
         return fail(QStringLiteral("cannot export the player object: %1").arg(error));
-    const auto registered = busInterface->registerService(
-        kServiceName, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const auto registered =
+        busInterface->registerService(kServiceName, QDBusConnectionInterface::DontQueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement);
     if (!registered.isValid())
-        return fail(QStringLiteral("cannot own %1: %2").arg(kServiceName,
-                                                              registered.error().message()));
+        return fail(
+            QStringLiteral("cannot own %1: %2").arg(kServiceName, registered.error().message()));
     if (registered.value() != QDBusConnectionInterface::ServiceRegistered)
         return 0; // lost the race to another instance
 
     kelo::SignalRelay signals_;
     QObject::connect(&signals_, &kelo::SignalRelay::terminationRequested, &app, quit);
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
-                &app, SLOT(quit()));
+                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,
+                SLOT(quit()));
 
     const int status = QCoreApplication::exec();
     service.shutDown();

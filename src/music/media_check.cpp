@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QUrl>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,7 +16,9 @@ const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidA
 const QString kFileNotFound = QStringLiteral("org.freedesktop.DBus.Error.FileNotFound");
 const QString kAccessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
 
-MediaError invalid(const QString& message) { return {kInvalidArgs, message}; }
+MediaError invalid(const QString& message) {
+    return {kInvalidArgs, message};
+}
 
 MediaError failure(int code, const QString& path) {
     const QString reason = QString::fromLocal8Bit(std::strerror(code));
@@ -33,8 +34,9 @@ LocalPath localPathOfUri(const QString& uri) {
     if (uri.isEmpty() || !url.isValid())
         return {{}, invalid(QStringLiteral("not a valid URI: \"%1\"").arg(uri))};
     if (url.scheme() != u"file")
-        return {{}, invalid(QStringLiteral("unsupported URI scheme \"%1\" (only file is played)")
-                                .arg(url.scheme()))};
+        return {{},
+                invalid(QStringLiteral("unsupported URI scheme \"%1\" (only file is played)")
+                            .arg(url.scheme()))};
     if (!url.host().isEmpty() && url.host() != u"localhost")
         return {{}, invalid(QStringLiteral("not a local file: \"%1\"").arg(uri))};
     const QString path = url.path(QUrl::FullyDecoded);
@@ -53,11 +55,9 @@ std::optional<MediaError> checkRegularReadableFile(const QString& path) {
             return MediaError{kFileNotFound, QStringLiteral("no such file: %1").arg(path)};
         return failure(code, path);
     }
-    if (!S_ISREG(info.st_mode))
-        return invalid(QStringLiteral("not a regular file: %1").arg(path));
+    if (!S_ISREG(info.st_mode)) return invalid(QStringLiteral("not a regular file: %1").arg(path));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return failure(errno, path);
+    if (fd < 0) return failure(errno, path);
     ::close(fd);
     return std::nullopt;
 }

@@ -15,15 +15,13 @@ const QString kTrackListInterface = QStringLiteral("org.mpris.MediaPlayer2.Track
 
 MprisObject::MprisObject(QDBusConnection connection, PlayerService& service,
                          std::function<void()> quit, QObject* parent)
-    : QObject(parent), connection_(connection),
-      root_(new MprisRootAdaptor(this, std::move(quit))),
+    : QObject(parent), connection_(connection), root_(new MprisRootAdaptor(this, std::move(quit))),
       player_(new MprisPlayerAdaptor(this, service)),
       trackList_(new MprisTrackListAdaptor(this, service)),
       batcher_(new PropertiesBatcher(connection, QString::fromLatin1(kPath), this)) {
-    connect(&service, &PlayerService::playerPropertiesChanged, this,
-            [this](const QStringList& names) {
-                batcher_->changed(kPlayerInterface, player_, names);
-            });
+    connect(
+        &service, &PlayerService::playerPropertiesChanged, this,
+        [this](const QStringList& names) { batcher_->changed(kPlayerInterface, player_, names); });
     // Tracks announces its changes by invalidation, next to TrackListReplaced.
     connect(&service, &PlayerService::trackListReplaced, this,
             [this] { batcher_->invalidated(kTrackListInterface, {QStringLiteral("Tracks")}); });
@@ -33,11 +31,12 @@ bool MprisObject::publish(QString* error) {
     if (connection_.registerObject(QString::fromLatin1(kPath), this,
                                    QDBusConnection::ExportAdaptors))
         return true;
-    if (error)
-        *error = connection_.lastError().message();
+    if (error) *error = connection_.lastError().message();
     return false;
 }
 
-void MprisObject::flush() { batcher_->flush(); }
+void MprisObject::flush() {
+    batcher_->flush();
+}
 
 } // namespace kelo

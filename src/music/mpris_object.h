@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
-
 #include <functional>
 
 namespace kelo {

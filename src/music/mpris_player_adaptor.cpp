@@ -11,29 +11,73 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, PlayerService& service)
     connect(&service_, &PlayerService::seeked, this, &MprisPlayerAdaptor::Seeked);
 }
 
-QString MprisPlayerAdaptor::playbackStatus() const { return service_.playbackStatus(); }
-QString MprisPlayerAdaptor::loopStatus() const { return service_.loopStatus(); }
-void MprisPlayerAdaptor::setLoopStatus(const QString& value) { service_.setLoopStatus(value); }
-void MprisPlayerAdaptor::setRate(double value) { service_.setRate(value); }
-bool MprisPlayerAdaptor::shuffle() const { return service_.shuffle(); }
-void MprisPlayerAdaptor::setShuffle(bool on) { service_.setShuffle(on); }
-QVariantMap MprisPlayerAdaptor::metadata() const { return service_.metadata(); }
-double MprisPlayerAdaptor::volume() const { return service_.volume(); }
-void MprisPlayerAdaptor::setVolume(double value) { service_.setVolume(value); }
-qlonglong MprisPlayerAdaptor::position() const { return service_.position(); }
-bool MprisPlayerAdaptor::canGoNext() const { return service_.canGoNext(); }
-bool MprisPlayerAdaptor::canGoPrevious() const { return service_.canGoPrevious(); }
-bool MprisPlayerAdaptor::canPlay() const { return service_.canPlay(); }
-bool MprisPlayerAdaptor::canPause() const { return service_.canPause(); }
-bool MprisPlayerAdaptor::canSeek() const { return service_.canSeek(); }
+QString MprisPlayerAdaptor::playbackStatus() const {
+    return service_.playbackStatus();
+}
+QString MprisPlayerAdaptor::loopStatus() const {
+    return service_.loopStatus();
+}
+void MprisPlayerAdaptor::setLoopStatus(const QString& value) {
+    service_.setLoopStatus(value);
+}
+void MprisPlayerAdaptor::setRate(double value) {
+    service_.setRate(value);
+}
+bool MprisPlayerAdaptor::shuffle() const {
+    return service_.shuffle();
+}
+void MprisPlayerAdaptor::setShuffle(bool on) {
+    service_.setShuffle(on);
+}
+QVariantMap MprisPlayerAdaptor::metadata() const {
+    return service_.metadata();
+}
+double MprisPlayerAdaptor::volume() const {
+    return service_.volume();
+}
+void MprisPlayerAdaptor::setVolume(double value) {
+    service_.setVolume(value);
+}
+qlonglong MprisPlayerAdaptor::position() const {
+    return service_.position();
+}
+bool MprisPlayerAdaptor::canGoNext() const {
+    return service_.canGoNext();
+}
+bool MprisPlayerAdaptor::canGoPrevious() const {
+    return service_.canGoPrevious();
+}
+bool MprisPlayerAdaptor::canPlay() const {
+    return service_.canPlay();
+}
+bool MprisPlayerAdaptor::canPause() const {
+    return service_.canPause();
+}
+bool MprisPlayerAdaptor::canSeek() const {
+    return service_.canSeek();
+}
 
-void MprisPlayerAdaptor::Next() { service_.next(); }
-void MprisPlayerAdaptor::Previous() { service_.previous(); }
-void MprisPlayerAdaptor::Pause() { service_.pause(); }
-void MprisPlayerAdaptor::PlayPause() { service_.playPause(); }
-void MprisPlayerAdaptor::Stop() { service_.stop(); }
-void MprisPlayerAdaptor::Play() { service_.play(); }
-void MprisPlayerAdaptor::Seek(qlonglong Offset) { service_.seek(Offset); }
+void MprisPlayerAdaptor::Next() {
+    service_.next();
+}
+void MprisPlayerAdaptor::Previous() {
+    service_.previous();
+}
+void MprisPlayerAdaptor::Pause() {
+    service_.pause();
+}
+void MprisPlayerAdaptor::PlayPause() {
+    service_.playPause();
+}
+void MprisPlayerAdaptor::Stop() {
+    service_.stop();
+}
+void MprisPlayerAdaptor::Play() {
+    service_.play();
+}
+void MprisPlayerAdaptor::Seek(qlonglong Offset) {
+    service_.seek(Offset);
+}
 
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
     service_.setPosition(TrackId, Position);

@@ -2,7 +2,6 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
-
 #include <functional>
 
 namespace kelo {
@@ -42,8 +41,7 @@ public:
 public slots:
     void Raise() {}
     void Quit() {
-        if (quit_)
-            quit_();
+        if (quit_) quit_();
     }
 
 private:

@@ -11,9 +11,13 @@ MprisTrackListAdaptor::MprisTrackListAdaptor(QObject* parent, PlayerService& ser
     qDBusRegisterMetaType<QList<QVariantMap>>();
     connect(&service_, &PlayerService::trackListReplaced, this,
             &MprisTrackListAdaptor::TrackListReplaced);
+    connect(&service_, &PlayerService::trackMetadataChanged, this,
+            &MprisTrackListAdaptor::TrackMetadataChanged);
 }
 
-QList<QDBusObjectPath> MprisTrackListAdaptor::tracks() const { return service_.tracks(); }
+QList<QDBusObjectPath> MprisTrackListAdaptor::tracks() const {
+    return service_.tracks();
+}
 
 QList<QVariantMap>
 MprisTrackListAdaptor::GetTracksMetadata(const QList<QDBusObjectPath>& TrackIds) {
@@ -22,6 +26,8 @@ MprisTrackListAdaptor::GetTracksMetadata(const QList<QDBusObjectPath>& TrackIds)
 
 void MprisTrackListAdaptor::AddTrack(const QString&, const QDBusObjectPath&, bool) {}
 void MprisTrackListAdaptor::RemoveTrack(const QDBusObjectPath&) {}
-void MprisTrackListAdaptor::GoTo(const QDBusObjectPath& TrackId) { service_.goTo(TrackId); }
+void MprisTrackListAdaptor::GoTo(const QDBusObjectPath& TrackId) {
+    service_.goTo(TrackId);
+}
 
 } // namespace kelo

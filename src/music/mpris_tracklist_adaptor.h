@@ -70,6 +70,7 @@ public slots:
 signals:
     void TrackListReplaced(const QList<QDBusObjectPath>& Tracks,
                            const QDBusObjectPath& CurrentTrack);
+    void TrackMetadataChanged(const QDBusObjectPath& TrackId, const QVariantMap& Metadata);
 
 private:
     PlayerService& service_;

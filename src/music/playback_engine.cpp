@@ -1,7 +1,6 @@
 #include "music/playback_engine.h"
 
 #include <QFileInfo>
-
 #include <sys/stat.h>
 #include <utility>
 
@@ -61,8 +60,7 @@ PlaybackEngine::PlaybackEngine(const QString& sinkDescription, QObject* parent) 
 }
 
 PlaybackEngine::~PlaybackEngine() {
-    if (!playbin_)
-        return;
+    if (!playbin_) return;
     gst_element_set_state(playbin_, GST_STATE_NULL);
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
@@ -72,21 +70,24 @@ PlaybackEngine::~PlaybackEngine() {
 
 void PlaybackEngine::setState(GstState state) {
     // Leaving NULL starts the loaded file's stream anew; its stream-start is not a hand-over.
-    if (target_ == GST_STATE_NULL && state != GST_STATE_NULL)
-        awaitingFirstStart_ = true;
+    if (target_ == GST_STATE_NULL && state != GST_STATE_NULL) awaitingFirstStart_ = true;
     target_ = state;
-    if (state == GST_STATE_NULL)
-        prerolled_ = false;
     gst_element_set_state(playbin_, state);
+    // Once in NULL no streaming thread is left; what the old run posted is now stale.
+    if (state == GST_STATE_NULL) {
+        prerolled_ = false;
+        ++generation_;
+    }
 }
 
-void PlaybackEngine::load(const QString& path, bool playing) {
-    if (!playbin_)
-        return;
+void PlaybackEngine::load(std::size_t entry, const QString& path, bool playing) {
+    if (!playbin_) return;
     setState(GST_STATE_NULL);
+    playing_ = entry;
     {
         std::lock_guard lock(handoverLock_);
-        handedOver_ = false;
+        reading_ = entry;
+        handedOver_.clear();
     }
     pendingSeekUs_.reset();
     g_object_set(playbin_, "uri", fileUri(path).constData(), nullptr);
@@ -95,22 +96,20 @@ void PlaybackEngine::load(const QString& path, bool playing) {
 }
 
 void PlaybackEngine::play() {
-    if (playbin_ && loaded_)
-        setState(GST_STATE_PLAYING);
+    if (playbin_ && loaded_) setState(GST_STATE_PLAYING);
 }
 
 void PlaybackEngine::pause() {
-    if (playbin_ && loaded_)
-        setState(GST_STATE_PAUSED);
+    if (playbin_ && loaded_) setState(GST_STATE_PAUSED);
 }
 
 void PlaybackEngine::stop() {
-    if (!playbin_)
-        return;
+    if (!playbin_) return;
     setState(GST_STATE_NULL);
     pendingSeekUs_.reset();
     std::lock_guard lock(handoverLock_);
-    handedOver_ = false;
+    reading_ = playing_;
+    handedOver_.clear();
 }
 
 void PlaybackEngine::unload() {
@@ -119,13 +118,10 @@ void PlaybackEngine::unload() {
 }
 
 qint64 PlaybackEngine::positionUs() const {
-    if (!playbin_ || !loaded_ || target_ == GST_STATE_NULL)
-        return 0;
-    if (pendingSeekUs_)
-        return *pendingSeekUs_;
+    if (!playbin_ || !loaded_ || target_ == GST_STATE_NULL) return 0;
+    if (pendingSeekUs_) return *pendingSeekUs_;
     gint64 ns = 0;
-    if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &ns) || ns < 0)
-        return 0;
+    if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &ns) || ns < 0) return 0;
     return ns / 1000;
 }
 
@@ -138,18 +134,14 @@ std::optional<qint64> PlaybackEngine::durationUs() const {
 }
 
 void PlaybackEngine::seek(qint64 us) {
-    if (!playbin_ || !loaded_)
-        return;
+    if (!playbin_ || !loaded_) return;
     pendingSeekUs_ = std::max<qint64>(us, 0);
-    if (target_ == GST_STATE_NULL)
-        setState(GST_STATE_PAUSED);
-    if (prerolled_)
-        applyPendingSeek();
+    if (target_ == GST_STATE_NULL) setState(GST_STATE_PAUSED);
+    if (prerolled_) applyPendingSeek();
 }
 
 void PlaybackEngine::applyPendingSeek() {
-    if (!pendingSeekUs_)
-        return;
+    if (!pendingSeekUs_) return;
     const gint64 ns = *pendingSeekUs_ * 1000;
     pendingSeekUs_.reset();
     gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
@@ -157,24 +149,29 @@ void PlaybackEngine::applyPendingSeek() {
 }
 
 void PlaybackEngine::setVolume(double linear) {
-    if (playbin_)
-        g_object_set(playbin_, "volume", linear, nullptr);
+    if (playbin_) g_object_set(playbin_, "volume", linear, nullptr);
 }
 
-void PlaybackEngine::setNext(std::optional<QString> path) {
+void PlaybackEngine::setPlan(std::shared_ptr<const GaplessPlan> plan) {
     std::lock_guard lock(handoverLock_);
-    next_ = std::move(path);
+    plan_ = std::move(plan);
 }
 
 void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     auto* engine = static_cast<PlaybackEngine*>(self);
     std::lock_guard lock(engine->handoverLock_);
-    // A file that vanished since it was queued is left to the end-of-stream path, which skips it.
-    if (!engine->next_ || !isRegularFile(*engine->next_))
-        return;
-    g_object_set(playbin, "uri", fileUri(*engine->next_).constData(), nullptr);
-    engine->next_.reset();
-    engine->handedOver_ = true;
+    const GaplessPlan* plan = engine->plan_.get();
+    if (!plan || engine->reading_ >= plan->after.size()) return;
+    // Files that vanished since they were queued are passed over; each entry is looked at once.
+    std::optional<std::size_t> next = plan->after[engine->reading_];
+    for (std::size_t tries = 0; next && tries < plan->paths.size(); ++tries) {
+        if (*next < plan->paths.size() && isRegularFile(plan->paths[*next])) break;
+        next = *next < plan->after.size() ? plan->after[*next] : std::nullopt;
+    }
+    if (!next || *next >= plan->paths.size() || !isRegularFile(plan->paths[*next])) return;
+    g_object_set(playbin, "uri", fileUri(plan->paths[*next]).constData(), nullptr);
+    engine->reading_ = *next;
+    engine->handedOver_.push_back(*next);
 }
 
 GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
@@ -183,23 +180,23 @@ GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpoin
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_STREAM_START:
     case GST_MESSAGE_ASYNC_DONE:
-    case GST_MESSAGE_DURATION_CHANGED: {
-        auto* engine = static_cast<PlaybackEngine*>(self);
-        QMetaObject::invokeMethod(engine, &PlaybackEngine::drainBus, Qt::QueuedConnection);
-        return GST_BUS_PASS;
-    }
+    case GST_MESSAGE_DURATION_CHANGED:
+        break;
     default:
         return GST_BUS_DROP;
     }
-}
-
-void PlaybackEngine::drainBus() {
-    GstBus* bus = gst_element_get_bus(playbin_);
-    while (GstMessage* message = gst_bus_pop(bus)) {
-        handle(message);
-        gst_message_unref(message);
-    }
-    gst_object_unref(bus);
+    // The message goes to the UI thread itself: popping the bus from there could run before the
+    // message is queued and leave it unseen.
+    auto* engine = static_cast<PlaybackEngine*>(self);
+    const quint64 generation = engine->generation_.load();
+    std::shared_ptr<GstMessage> held(gst_message_ref(message), &gst_message_unref);
+    QMetaObject::invokeMethod(
+        engine,
+        [engine, held, generation] {
+            if (generation == engine->generation_.load()) engine->handle(held.get());
+        },
+        Qt::QueuedConnection);
+    return GST_BUS_DROP;
 }
 
 void PlaybackEngine::handle(GstMessage* message) {
@@ -210,24 +207,30 @@ void PlaybackEngine::handle(GstMessage* message) {
     case GST_MESSAGE_ERROR: {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        bool handedOver = false;
+        // A queued file that fails does so before its stream reaches the sink.
+        std::size_t entry = playing_;
         {
             std::lock_guard lock(handoverLock_);
-            std::swap(handedOver, handedOver_);
+            if (!handedOver_.empty()) entry = handedOver_.back();
+            handedOver_.clear();
         }
-        emit failed(takeErrorText(error), handedOver);
+        emit failed(takeErrorText(error), entry);
         break;
     }
     case GST_MESSAGE_STREAM_START: {
-        if (std::exchange(awaitingFirstStart_, false))
-            break;
-        bool handedOver = false;
+        if (std::exchange(awaitingFirstStart_, false)) break;
+        std::optional<std::size_t> started;
         {
             std::lock_guard lock(handoverLock_);
-            std::swap(handedOver, handedOver_);
+            if (!handedOver_.empty()) {
+                started = handedOver_.front();
+                handedOver_.pop_front();
+            }
         }
-        if (handedOver)
-            emit advanced();
+        if (started) {
+            playing_ = *started;
+            emit advanced(*started);
+        }
         break;
     }
     case GST_MESSAGE_ASYNC_DONE:

@@ -2,13 +2,21 @@
 
 #include <QObject>
 #include <QString>
-
+#include <atomic>
+#include <deque>
 #include <gst/gst.h>
-
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace kelo {
+
+// What follows each entry of the track list, for hand-overs decided on the streaming thread.
+struct GaplessPlan {
+    std::vector<QString> paths;                    // by entry
+    std::vector<std::optional<std::size_t>> after; // by entry: the entry that follows it
+};
 
 // One GStreamer playbin playing local files to a configurable sink, with gapless hand-over to a
 // queued next file. UI thread only, except that about-to-finish runs on a streaming thread and
@@ -26,8 +34,9 @@ public:
     // Empty when the pipeline was built.
     QString error() const { return error_; }
 
-    // Drops whatever plays and loads `path`; `playing` false leaves it paused at the start.
-    void load(const QString& path, bool playing);
+    // Drops whatever plays and loads entry `entry` of the plan, at `path`; `playing` false leaves
+    // it paused at the start.
+    void load(std::size_t entry, const QString& path, bool playing);
     void play();
     void pause();
     // Back to the start of the loaded file, with the pipeline's resources released.
@@ -41,24 +50,22 @@ public:
     void seek(qint64 us);
     void setVolume(double linear);
 
-    // The file that follows the current one without a gap; none ends playback at the end.
-    void setNext(std::optional<QString> path);
+    // What follows what from now on; files already handed to the pipeline stay queued.
+    void setPlan(std::shared_ptr<const GaplessPlan> plan);
 
 signals:
-    // The queued next file has started in place of the one that ended.
-    void advanced();
+    // Entry `entry` has started, without a gap, in place of the one that ended.
+    void advanced(std::size_t entry);
     // The current file played to its end and nothing followed.
     void finished();
-    // The current file cannot be played; `duringHandover` when it was the queued next file that
-    // failed before it started.
-    void failed(const QString& message, bool duringHandover);
+    // Entry `entry` cannot be played (the current one, or one queued after it).
+    void failed(const QString& message, std::size_t entry);
     // The length of the current stream became known.
     void durationChanged();
 
 private:
     static void onAboutToFinish(GstElement* playbin, gpointer self);
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
-    void drainBus();
     void handle(GstMessage* message);
     void setState(GstState state);
     void applyPendingSeek();
@@ -71,9 +78,13 @@ private:
     bool awaitingFirstStart_ = false; // the next stream-start is the loaded file's own
     std::optional<qint64> pendingSeekUs_;
 
+    std::atomic<quint64> generation_{0}; // counts runs of the pipeline from NULL
+    std::size_t playing_ = 0;            // the entry whose stream reached the sink last
+
     std::mutex handoverLock_;
-    std::optional<QString> next_; // guarded by handoverLock_
-    bool handedOver_ = false;     // guarded by handoverLock_
+    std::shared_ptr<const GaplessPlan> plan_; // guarded by handoverLock_
+    std::size_t reading_ = 0;                 // guarded: the entry the source reads
+    std::deque<std::size_t> handedOver_;      // guarded: queued entries not yet started
 };
 
 } // namespace kelo

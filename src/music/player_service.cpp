@@ -3,7 +3,6 @@
 #include "music/playback_engine.h"
 
 #include <QFile>
-
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +15,7 @@ struct PlayerService::Observed {
     bool shuffle;
     double volume;
     std::optional<quint64> track;
+    quint64 factsRevision;
     qint64 length;
     bool canGoNext;
     bool canGoPrevious;
@@ -32,21 +32,21 @@ public:
         const Observed after = service_.observe();
         QStringList names;
         auto note = [&names](bool changed, const char* name) {
-            if (changed)
-                names << QLatin1String(name);
+            if (changed) names << QLatin1String(name);
         };
         note(before_.status != after.status, "PlaybackStatus");
         note(before_.loop != after.loop, "LoopStatus");
         note(before_.shuffle != after.shuffle, "Shuffle");
-        note(before_.track != after.track || before_.length != after.length, "Metadata");
+        note(before_.track != after.track || before_.factsRevision != after.factsRevision ||
+                 before_.length != after.length,
+             "Metadata");
         note(before_.volume != after.volume, "Volume");
         note(before_.canGoNext != after.canGoNext, "CanGoNext");
         note(before_.canGoPrevious != after.canGoPrevious, "CanGoPrevious");
         note(before_.canPlay != after.canPlay, "CanPlay");
         note(before_.canPause != after.canPause, "CanPause");
         note(before_.canSeek != after.canSeek, "CanSeek");
-        if (!names.isEmpty())
-            emit service_.playerPropertiesChanged(names);
+        if (!names.isEmpty()) emit service_.playerPropertiesChanged(names);
     }
     ChangeGuard(const ChangeGuard&) = delete;
     ChangeGuard& operator=(const ChangeGuard&) = delete;
@@ -65,14 +65,19 @@ PlayerService::PlayerService(PlaybackEngine& engine, FactsReader facts, Playlist
     connect(&engine_, &PlaybackEngine::failed, this, &PlayerService::onFailed);
     connect(&engine_, &PlaybackEngine::durationChanged, this, &PlayerService::onDurationChanged);
     engine_.setVolume(volume_);
+    factsPool_.setMaxThreadCount(2);
+}
+
+PlayerService::~PlayerService() {
+    factsPool_.clear();
+    factsPool_.waitForDone();
 }
 
 PlayerService::Observed PlayerService::observe() const {
     std::optional<quint64> track;
-    if (auto current = queue_.current())
-        track = queue_.entries()[*current].id;
-    return {status_,        loop_,        queue_.shuffle(), volume_,    track,    currentLengthUs(),
-            canGoNext(),    canGoPrevious(), canPlay(),     canPause(), canSeek()};
+    if (auto current = queue_.current()) track = queue_.entries()[*current].id;
+    return {status_,           loop_,       queue_.shuffle(), volume_,   track,      factsRevision_,
+            currentLengthUs(), canGoNext(), canGoPrevious(),  canPlay(), canPause(), canSeek()};
 }
 
 QString PlayerService::playbackStatus() const {
@@ -111,18 +116,17 @@ void PlayerService::setLoopStatus(const QString& value) {
         return;
     ChangeGuard guard(*this);
     loop_ = loop;
-    queueGaplessNext();
+    publishPlan();
 }
 
 void PlayerService::setShuffle(bool on) {
     ChangeGuard guard(*this);
     queue_.setShuffle(on);
-    queueGaplessNext();
+    publishPlan();
 }
 
 void PlayerService::setVolume(double value) {
-    if (std::isnan(value))
-        return;
+    if (std::isnan(value)) return;
     ChangeGuard guard(*this);
     volume_ = std::clamp(value, 0.0, 1.0);
     engine_.setVolume(volume_);
@@ -130,14 +134,12 @@ void PlayerService::setVolume(double value) {
 
 void PlayerService::setRate(double value) {
     // Only the normal rate is offered; a rate of 0 means pause.
-    if (value == 0.0)
-        pause();
+    if (value == 0.0) pause();
 }
 
 QVariantMap PlayerService::metadata() const {
     const auto current = queue_.current();
-    if (!current)
-        return {};
+    if (!current) return {};
     const QueueEntry& entry = queue_.entries()[*current];
     TrackFacts facts = facts_.value(entry.path);
     facts.lengthUs = currentLengthUs();
@@ -146,15 +148,13 @@ QVariantMap PlayerService::metadata() const {
 
 qint64 PlayerService::currentLengthUs() const {
     const auto current = queue_.current();
-    if (!current)
-        return 0;
+    if (!current) return 0;
     const qint64 tagged = facts_.value(queue_.entries()[*current].path).lengthUs;
     return tagged > 0 ? tagged : engineLengthUs_;
 }
 
 qint64 PlayerService::position() const {
-    if (!queue_.current() || status_ == Status::Stopped)
-        return 0;
+    if (!queue_.current() || status_ == Status::Stopped) return 0;
     return engine_.positionUs();
 }
 
@@ -168,23 +168,39 @@ bool PlayerService::canGoPrevious() const {
     return current && queue_.before(*current, loop_ == Loop::Playlist).has_value();
 }
 
-const TrackFacts& PlayerService::factsOf(const QString& path) {
-    auto it = facts_.find(path);
-    if (it == facts_.end())
-        it = facts_.insert(path, readFacts_ ? readFacts_(path) : TrackFacts{});
-    return *it;
+void PlayerService::requestFacts(const QString& path) {
+    if (!readFacts_ || facts_.contains(path) || factsPending_.contains(path)) return;
+    factsPending_.insert(path);
+    factsPool_.start([this, path, read = readFacts_] {
+        TrackFacts facts = read(path);
+        // The destructor waits for this task, so `this` is alive here.
+        QMetaObject::invokeMethod(
+            this, [this, path, facts] { onFacts(path, facts); }, Qt::QueuedConnection);
+    });
+}
+
+void PlayerService::onFacts(const QString& path, const TrackFacts& facts) {
+    if (!factsPending_.remove(path)) return; // the list was replaced meanwhile
+    ChangeGuard guard(*this);
+    facts_.insert(path, facts);
+    const auto current = queue_.current();
+    for (std::size_t i = 0; i < queue_.entries().size(); ++i) {
+        const QueueEntry& entry = queue_.entries()[i];
+        if (entry.path != path) continue;
+        if (current == i) ++factsRevision_;
+        emit trackMetadataChanged(trackObjectPath(entry.id),
+                                  current == i ? metadata() : mprisMetadata(entry.id, path, facts));
+    }
 }
 
 void PlayerService::start(std::size_t entry, Status status) {
     queue_.setCurrent(entry);
     engineLengthUs_ = 0;
     const QString& path = queue_.entries()[entry].path;
-    factsOf(path);
-    engine_.load(path, status == Status::Playing);
-    if (status == Status::Stopped)
-        engine_.stop();
+    requestFacts(path);
+    engine_.load(entry, path, status == Status::Playing);
+    if (status == Status::Stopped) engine_.stop();
     status_ = status;
-    queueGaplessNext();
 }
 
 void PlayerService::endOfList() {
@@ -192,26 +208,26 @@ void PlayerService::endOfList() {
     queue_.setCurrent(std::nullopt);
     status_ = Status::Stopped;
     engineLengthUs_ = 0;
-    gaplessNext_.reset();
-    engine_.setNext(std::nullopt);
 }
 
-void PlayerService::queueGaplessNext() {
-    const auto current = queue_.current();
-    gaplessNext_.reset();
-    if (current)
-        gaplessNext_ = loop_ == Loop::Track ? current
-                                            : queue_.after(*current, loop_ == Loop::Playlist);
-    engine_.setNext(gaplessNext_ ? std::optional(queue_.entries()[*gaplessNext_].path)
-                                 : std::nullopt);
+void PlayerService::publishPlan() {
+    auto plan = std::make_shared<GaplessPlan>();
+    const std::size_t n = queue_.entries().size();
+    plan->paths.reserve(n);
+    plan->after.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        plan->paths.push_back(queue_.entries()[i].path);
+        plan->after.push_back(loop_ == Loop::Track ? std::optional(i)
+                                                   : queue_.after(i, loop_ == Loop::Playlist));
+    }
+    engine_.setPlan(std::move(plan));
 }
 
 std::optional<std::size_t> PlayerService::nextPlayable(std::optional<std::size_t> candidate,
                                                        bool wrap) const {
     // Each entry is tried at most once, so a list of vanished files cannot spin.
     for (std::size_t tries = 0; candidate && tries < queue_.entries().size(); ++tries) {
-        if (!checkRegularReadableFile(queue_.entries()[*candidate].path))
-            return candidate;
+        if (!checkRegularReadableFile(queue_.entries()[*candidate].path)) return candidate;
         candidate = queue_.after(*candidate, wrap);
     }
     return std::nullopt;
@@ -229,8 +245,7 @@ void PlayerService::moveOn(std::size_t from, bool loopTrack) {
 
 void PlayerService::play() {
     ChangeGuard guard(*this);
-    if (status_ == Status::Playing)
-        return;
+    if (status_ == Status::Playing) return;
     if (queue_.current()) {
         engine_.play();
         status_ = Status::Playing;
@@ -240,8 +255,7 @@ void PlayerService::play() {
 }
 
 void PlayerService::pause() {
-    if (status_ != Status::Playing)
-        return;
+    if (status_ != Status::Playing) return;
     ChangeGuard guard(*this);
     engine_.pause();
     status_ = Status::Paused;
@@ -255,8 +269,7 @@ void PlayerService::playPause() {
 }
 
 void PlayerService::stop() {
-    if (status_ == Status::Stopped)
-        return;
+    if (status_ == Status::Stopped) return;
     ChangeGuard guard(*this);
     engine_.stop();
     status_ = Status::Stopped;
@@ -264,29 +277,24 @@ void PlayerService::stop() {
 
 void PlayerService::next() {
     const auto current = queue_.current();
-    if (!current)
-        return;
+    if (!current) return;
     const auto target = queue_.after(*current, loop_ == Loop::Playlist);
-    if (!target)
-        return;
+    if (!target) return;
     ChangeGuard guard(*this);
     start(*target, status_);
 }
 
 void PlayerService::previous() {
     const auto current = queue_.current();
-    if (!current)
-        return;
+    if (!current) return;
     const auto target = queue_.before(*current, loop_ == Loop::Playlist);
-    if (!target)
-        return;
+    if (!target) return;
     ChangeGuard guard(*this);
     start(*target, status_);
 }
 
 void PlayerService::seek(qint64 offsetUs) {
-    if (!queue_.current())
-        return;
+    if (!queue_.current()) return;
     const qint64 from = position();
     // Saturate rather than overflow on extreme offsets.
     qint64 target = 0;
@@ -300,52 +308,47 @@ void PlayerService::seek(qint64 offsetUs) {
     }
     ChangeGuard guard(*this);
     engine_.seek(target);
-    if (status_ == Status::Stopped)
-        status_ = Status::Paused;
+    if (status_ == Status::Stopped) status_ = Status::Paused;
     emit seeked(target);
 }
 
 void PlayerService::setPosition(const QDBusObjectPath& track, qint64 positionUs) {
     const auto current = queue_.current();
-    if (!current || trackIdFromPath(track.path()) != queue_.entries()[*current].id)
-        return;
+    if (!current || trackIdFromPath(track.path()) != queue_.entries()[*current].id) return;
     const qint64 length = currentLengthUs();
-    if (positionUs < 0 || (length > 0 && positionUs > length))
-        return;
+    if (positionUs < 0 || (length > 0 && positionUs > length)) return;
     ChangeGuard guard(*this);
     engine_.seek(positionUs);
-    if (status_ == Status::Stopped)
-        status_ = Status::Paused;
+    if (status_ == Status::Stopped) status_ = Status::Paused;
     emit seeked(positionUs);
 }
 
 std::optional<MediaError> PlayerService::openUri(const QString& uri) {
     const LocalPath local = localPathOfUri(uri);
-    if (local.error)
-        return local.error;
-    if (auto error = checkRegularReadableFile(local.path))
-        return error;
+    if (local.error) return local.error;
+    if (auto error = checkRegularReadableFile(local.path)) return error;
     std::vector<QString> paths;
     if (isPlaylistPath(local.path)) {
         std::vector<QString> entries;
         if (!readPlaylist_)
             return MediaError{QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
                               QStringLiteral("playlists cannot be read")};
-        if (auto error = readPlaylist_(local.path, entries))
-            return error;
+        if (auto error = readPlaylist_(local.path, entries)) return error;
         for (QString& entry : entries)
             if (!checkRegularReadableFile(entry) && !isPlaylistPath(entry))
                 paths.push_back(std::move(entry));
         if (paths.empty())
-            return MediaError{QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                              QStringLiteral("the playlist %1 has no playable entry")
-                                  .arg(local.path)};
+            return MediaError{
+                QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                QStringLiteral("the playlist %1 has no playable entry").arg(local.path)};
     } else {
         paths.push_back(local.path);
     }
     ChangeGuard guard(*this);
     facts_.clear();
+    factsPending_.clear();
     queue_.replace(paths, 0);
+    publishPlan();
     start(0, Status::Playing);
     emit trackListReplaced(tracks(), trackObjectPath(queue_.entries()[0].id));
     return std::nullopt;
@@ -363,13 +366,13 @@ QList<QVariantMap> PlayerService::tracksMetadata(const QList<QDBusObjectPath>& i
     QList<QVariantMap> list;
     for (const QDBusObjectPath& id : ids) {
         const auto entry = queue_.find(trackIdFromPath(id.path()));
-        if (!entry)
-            continue;
+        if (!entry) continue;
         const QueueEntry& e = queue_.entries()[*entry];
         if (entry == queue_.current()) {
             list << metadata();
         } else {
-            list << mprisMetadata(e.id, e.path, factsOf(e.path));
+            requestFacts(e.path);
+            list << mprisMetadata(e.id, e.path, facts_.value(e.path));
         }
     }
     return list;
@@ -377,8 +380,7 @@ QList<QVariantMap> PlayerService::tracksMetadata(const QList<QDBusObjectPath>& i
 
 void PlayerService::goTo(const QDBusObjectPath& track) {
     const auto entry = queue_.find(trackIdFromPath(track.path()));
-    if (!entry)
-        return;
+    if (!entry) return;
     ChangeGuard guard(*this);
     start(*entry, status_ == Status::Stopped ? Status::Playing : status_);
 }
@@ -389,51 +391,43 @@ void PlayerService::shutDown() {
     status_ = Status::Stopped;
 }
 
-void PlayerService::onAdvanced() {
-    if (!gaplessNext_)
-        return;
+void PlayerService::onAdvanced(std::size_t entry) {
+    if (entry >= queue_.entries().size()) return;
     ChangeGuard guard(*this);
-    const bool sameEntry = gaplessNext_ == queue_.current();
-    queue_.setCurrent(*gaplessNext_);
+    const bool sameEntry = queue_.current() == entry;
+    queue_.setCurrent(entry);
     engineLengthUs_ = 0;
-    factsOf(queue_.entries()[*gaplessNext_].path);
+    requestFacts(queue_.entries()[entry].path);
     failuresInARow_ = 0;
-    queueGaplessNext();
-    if (sameEntry)
-        emit seeked(0);
+    if (sameEntry) emit seeked(0);
 }
 
 void PlayerService::onFinished() {
     const auto current = queue_.current();
-    if (!current)
-        return;
+    if (!current) return;
     ChangeGuard guard(*this);
     moveOn(*current, loop_ == Loop::Track);
 }
 
-void PlayerService::onFailed(const QString& message, bool duringHandover) {
-    auto failing = duringHandover ? gaplessNext_ : queue_.current();
-    if (!failing)
-        return;
+void PlayerService::onFailed(const QString& message, std::size_t failing) {
+    if (!queue_.current() || failing >= queue_.entries().size()) return;
     std::fprintf(stderr, "kelo-music: skipping %s: %s\n",
-                 qPrintable(queue_.entries()[*failing].path), qPrintable(message));
+                 qPrintable(queue_.entries()[failing].path), qPrintable(message));
     ChangeGuard guard(*this);
     if (++failuresInARow_ >= queue_.entries().size()) {
         failuresInARow_ = 0;
         endOfList();
         return;
     }
-    queue_.setCurrent(*failing);
-    moveOn(*failing, false);
+    queue_.setCurrent(failing);
+    moveOn(failing, false);
 }
 
 void PlayerService::onDurationChanged() {
-    if (!queue_.current())
-        return;
+    if (!queue_.current()) return;
     ChangeGuard guard(*this);
     failuresInARow_ = 0;
-    if (auto length = engine_.durationUs())
-        engineLengthUs_ = *length;
+    if (auto length = engine_.durationUs()) engineLengthUs_ = *length;
 }
 
 } // namespace kelo

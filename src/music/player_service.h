@@ -8,9 +8,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
-
 #include <functional>
 #include <optional>
 
@@ -26,10 +27,12 @@ public:
     using FactsReader = std::function<TrackFacts(const QString& path)>;
     // Reads the entries of a playlist file as absolute paths, or fails with a MediaError.
     using PlaylistReader = std::function<std::optional<MediaError>(const QString& path,
-                                                                    std::vector<QString>& entries)>;
+                                                                   std::vector<QString>& entries)>;
 
+    // `facts` runs on worker threads; until it answers, a track shows what its path tells.
     PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
                   QObject* parent = nullptr);
+    ~PlayerService() override;
 
     enum class Status { Stopped, Playing, Paused };
     enum class Loop { None, Track, Playlist };
@@ -72,6 +75,7 @@ signals:
     void playerPropertiesChanged(const QStringList& names);
     void seeked(qint64 positionUs);
     void trackListReplaced(const QList<QDBusObjectPath>& tracks, const QDBusObjectPath& current);
+    void trackMetadataChanged(const QDBusObjectPath& track, const QVariantMap& metadata);
 
 private:
     struct Observed;
@@ -80,15 +84,16 @@ private:
 
     void start(std::size_t entry, Status status);
     void endOfList();
-    void queueGaplessNext();
+    void publishPlan();
     void moveOn(std::size_t from, bool loopTrack);
     std::optional<std::size_t> nextPlayable(std::optional<std::size_t> candidate, bool wrap) const;
-    const TrackFacts& factsOf(const QString& path);
+    void requestFacts(const QString& path);
+    void onFacts(const QString& path, const TrackFacts& facts);
     qint64 currentLengthUs() const;
 
-    void onAdvanced();
+    void onAdvanced(std::size_t entry);
     void onFinished();
-    void onFailed(const QString& message, bool duringHandover);
+    void onFailed(const QString& message, std::size_t entry);
     void onDurationChanged();
 
     PlaybackEngine& engine_;
@@ -98,10 +103,12 @@ private:
     Status status_ = Status::Stopped;
     Loop loop_ = Loop::None;
     double volume_ = 1.0;
-    std::optional<std::size_t> gaplessNext_;
     std::size_t failuresInARow_ = 0;
     qint64 engineLengthUs_ = 0;
     QHash<QString, TrackFacts> facts_;
+    QSet<QString> factsPending_;
+    quint64 factsRevision_ = 0; // counts facts that arrived for the current track
+    QThreadPool factsPool_;
 };
 
 } // namespace kelo

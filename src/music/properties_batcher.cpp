@@ -12,29 +12,24 @@ PropertiesBatcher::PropertiesBatcher(QDBusConnection connection, QString objectP
 
 void PropertiesBatcher::changed(const QString& interface, const QObject* adaptor,
                                 const QStringList& names) {
-    if (!pending_.contains(interface))
-        order_ << interface;
+    if (!pending_.contains(interface)) order_ << interface;
     Pending& pending = pending_[interface];
     pending.adaptor = adaptor;
     for (const QString& name : names)
-        if (!pending.changed.contains(name))
-            pending.changed << name;
+        if (!pending.changed.contains(name)) pending.changed << name;
     schedule();
 }
 
 void PropertiesBatcher::invalidated(const QString& interface, const QStringList& names) {
-    if (!pending_.contains(interface))
-        order_ << interface;
+    if (!pending_.contains(interface)) order_ << interface;
     Pending& pending = pending_[interface];
     for (const QString& name : names)
-        if (!pending.invalidated.contains(name))
-            pending.invalidated << name;
+        if (!pending.invalidated.contains(name)) pending.invalidated << name;
     schedule();
 }
 
 void PropertiesBatcher::schedule() {
-    if (scheduled_)
-        return;
+    if (scheduled_) return;
     scheduled_ = true;
     QTimer::singleShot(0, this, &PropertiesBatcher::flush);
 }

@@ -21,8 +21,7 @@ extern "C" void relaySignal(int number) {
 } // namespace
 
 SignalRelay::SignalRelay(QObject* parent) : QObject(parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, relayFds) != 0)
-        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, relayFds) != 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(relayFds[1], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         char byte = 0;
@@ -45,8 +44,7 @@ SignalRelay::~SignalRelay() {
     ::sigaction(SIGINT, &action, nullptr);
     notifier_.reset();
     for (int& fd : relayFds) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         fd = -1;
     }
 }

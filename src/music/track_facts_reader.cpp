@@ -15,31 +15,24 @@ namespace kelo {
 namespace {
 
 QString imageSuffix(const QByteArray& bytes) {
-    if (bytes.startsWith("\x89PNG"))
-        return QStringLiteral("png");
-    if (bytes.startsWith("GIF8"))
-        return QStringLiteral("gif");
-    if (bytes.startsWith("BM"))
-        return QStringLiteral("bmp");
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return QStringLiteral("webp");
+    if (bytes.startsWith("\x89PNG")) return QStringLiteral("png");
+    if (bytes.startsWith("GIF8")) return QStringLiteral("gif");
+    if (bytes.startsWith("BM")) return QStringLiteral("bmp");
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP") return QStringLiteral("webp");
     return QStringLiteral("jpg");
 }
 
 // The cache file holding `bytes`, named by their digest so that each picture is written once
 // however many tracks share it.
 QString cachedPicture(const QByteArray& bytes) {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-        QStringLiteral("/kelo/art");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/kelo/art");
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
         u'.' + imageSuffix(bytes);
     const QString path = folder + u'/' + name;
-    if (QFileInfo(path).isFile())
-        return path;
-    if (!QDir().mkpath(folder))
-        return {};
+    if (QFileInfo(path).isFile()) return path;
+    if (!QDir().mkpath(folder)) return {};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return {};
@@ -59,8 +52,7 @@ int smallInt(std::int64_t value) {
 TrackFacts readTrackFacts(const QString& path) {
     TrackFacts facts;
     const AudioTagsReading reading = AudioTagReader::read(path);
-    if (!reading.tags)
-        return facts;
+    if (!reading.tags) return facts;
     const AudioTags& tags = *reading.tags;
     facts.title = tags.title;
     facts.artists = listOf(tags.artist);
@@ -84,9 +76,9 @@ TrackFacts readTrackFacts(const QString& path) {
 std::optional<MediaError> readPlaylistEntries(const QString& path, std::vector<QString>& entries) {
     const PlaylistFile::Contents contents = PlaylistFile::read(path);
     if (contents.error)
-        return MediaError{QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                          QStringLiteral("cannot read the playlist %1: %2").arg(path,
-                                                                                *contents.error)};
+        return MediaError{
+            QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+            QStringLiteral("cannot read the playlist %1: %2").arg(path, *contents.error)};
     entries.assign(contents.entries.begin(), contents.entries.end());
     return std::nullopt;
 }

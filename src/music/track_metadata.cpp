@@ -14,15 +14,12 @@ QDBusObjectPath trackObjectPath(quint64 id) {
 }
 
 quint64 trackIdFromPath(const QString& path) {
-    if (!path.startsWith(kTrackPrefix))
-        return 0;
+    if (!path.startsWith(kTrackPrefix)) return 0;
     const QStringView digits = QStringView(path).mid(kTrackPrefix.size());
-    if (digits.isEmpty() || digits.size() > 19)
-        return 0;
+    if (digits.isEmpty() || digits.size() > 19) return 0;
     quint64 id = 0;
     for (QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return 0;
+        if (c < u'0' || c > u'9') return 0;
         id = id * 10 + quint64(c.unicode() - u'0');
     }
     return id;
@@ -40,20 +37,14 @@ QVariantMap mprisMetadata(quint64 id, const QString& path, const TrackFacts& fac
     map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     map.insert(QStringLiteral("xesam:title"),
                facts.title.isEmpty() ? QFileInfo(path).completeBaseName() : facts.title);
-    if (!facts.artists.isEmpty())
-        map.insert(QStringLiteral("xesam:artist"), facts.artists);
-    if (!facts.album.isEmpty())
-        map.insert(QStringLiteral("xesam:album"), facts.album);
+    if (!facts.artists.isEmpty()) map.insert(QStringLiteral("xesam:artist"), facts.artists);
+    if (!facts.album.isEmpty()) map.insert(QStringLiteral("xesam:album"), facts.album);
     if (!facts.albumArtists.isEmpty())
         map.insert(QStringLiteral("xesam:albumArtist"), facts.albumArtists);
-    if (facts.trackNumber > 0)
-        map.insert(QStringLiteral("xesam:trackNumber"), facts.trackNumber);
-    if (facts.discNumber > 0)
-        map.insert(QStringLiteral("xesam:discNumber"), facts.discNumber);
-    if (!facts.genres.isEmpty())
-        map.insert(QStringLiteral("xesam:genre"), facts.genres);
-    if (!facts.artUrl.isEmpty())
-        map.insert(QStringLiteral("mpris:artUrl"), facts.artUrl);
+    if (facts.trackNumber > 0) map.insert(QStringLiteral("xesam:trackNumber"), facts.trackNumber);
+    if (facts.discNumber > 0) map.insert(QStringLiteral("xesam:discNumber"), facts.discNumber);
+    if (!facts.genres.isEmpty()) map.insert(QStringLiteral("xesam:genre"), facts.genres);
+    if (!facts.artUrl.isEmpty()) map.insert(QStringLiteral("mpris:artUrl"), facts.artUrl);
     return map;
 }
 

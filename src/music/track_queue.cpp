@@ -19,14 +19,12 @@ void TrackQueue::replace(const std::vector<QString>& paths, std::optional<std::s
 std::optional<std::size_t> TrackQueue::find(quint64 id) const {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [id](const QueueEntry& e) { return e.id == id; });
-    if (it == entries_.end())
-        return std::nullopt;
+    if (it == entries_.end()) return std::nullopt;
     return static_cast<std::size_t>(it - entries_.begin());
 }
 
 void TrackQueue::setShuffle(bool on) {
-    if (on == shuffle_)
-        return;
+    if (on == shuffle_) return;
     shuffle_ = on;
     rebuildOrder();
 }
@@ -48,32 +46,27 @@ void TrackQueue::rebuildOrder() {
 }
 
 std::optional<std::size_t> TrackQueue::after(std::size_t entry, bool wrap) const {
-    if (entry >= entries_.size())
-        return std::nullopt;
+    if (entry >= entries_.size()) return std::nullopt;
     std::size_t at = orderAt_[entry] + 1;
     if (at == order_.size()) {
-        if (!wrap)
-            return std::nullopt;
+        if (!wrap) return std::nullopt;
         at = 0;
     }
     return order_[at];
 }
 
 std::optional<std::size_t> TrackQueue::before(std::size_t entry, bool wrap) const {
-    if (entry >= entries_.size())
-        return std::nullopt;
+    if (entry >= entries_.size()) return std::nullopt;
     std::size_t at = orderAt_[entry];
     if (at == 0) {
-        if (!wrap)
-            return std::nullopt;
+        if (!wrap) return std::nullopt;
         at = order_.size();
     }
     return order_[at - 1];
 }
 
 std::optional<std::size_t> TrackQueue::first() const {
-    if (order_.empty())
-        return std::nullopt;
+    if (order_.empty()) return std::nullopt;
     return order_.front();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -48,8 +47,8 @@ private:
     void rebuildOrder();
 
     std::vector<QueueEntry> entries_;
-    std::vector<std::size_t> order_;    // play order: positions of entries
-    std::vector<std::size_t> orderAt_;  // inverse of order_
+    std::vector<std::size_t> order_;   // play order: positions of entries
+    std::vector<std::size_t> orderAt_; // inverse of order_
     std::optional<std::size_t> current_;
     bool shuffle_ = false;
     quint64 nextId_ = 1;

@@ -6,10 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,7 +93,8 @@ TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
 
 TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
     const QString before = state();
-    const QVariant path = QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/0"));
+    const QVariant path =
+        QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/0"));
     struct Call {
         const char* interface;
         const char* method;
@@ -112,9 +111,18 @@ TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
         {P::kTrackList, "AddTrack", {QUrl::fromLocalFile(song).toString(), path, true}, false},
         {P::kTrackList, "RemoveTrack", {path}, false},
         {P::kTrackList, "GetTracksMetadata", {QString("x")}, true},
-        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Position", QVariant::fromValue(QDBusVariant(qlonglong(5)))}, true},
-        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Metadata", QVariant::fromValue(QDBusVariant(1))}, true},
-        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Volume", QVariant::fromValue(QDBusVariant(QString("loud")))}, true},
+        {"org.freedesktop.DBus.Properties",
+         "Set",
+         {P::kPlayer, "Position", QVariant::fromValue(QDBusVariant(qlonglong(5)))},
+         true},
+        {"org.freedesktop.DBus.Properties",
+         "Set",
+         {P::kPlayer, "Metadata", QVariant::fromValue(QDBusVariant(1))},
+         true},
+        {"org.freedesktop.DBus.Properties",
+         "Set",
+         {P::kPlayer, "Volume", QVariant::fromValue(QDBusVariant(QString("loud")))},
+         true},
         {"org.freedesktop.DBus.Properties", "Get", {P::kPlayer, "Nonsense"}, true},
         {"org.freedesktop.DBus.Properties", "GetAll", {"org.example.Nothing"}, true},
     };
@@ -139,8 +147,8 @@ TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
 TEST_F(BadInputTest, BurstsOfCallsLeaveAConsistentAnsweringPlayer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     for (int i = 0; i < 1000; ++i) {
-        QDBusMessage m = QDBusMessage::createMethodCall(P::kService, P::kPath, P::kPlayer,
-                                                        "PlayPause");
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(P::kService, P::kPath, P::kPlayer, "PlayPause");
         m.setAutoStartService(false);
         ASSERT_TRUE(bus.send(m));
     }
@@ -148,7 +156,8 @@ TEST_F(BadInputTest, BurstsOfCallsLeaveAConsistentAnsweringPlayer) {
     EXPECT_EQ(music->status(), "Paused");
     EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
     for (int i = 0; i < 200; ++i)
-        music->call(P::kPlayer, i % 2 ? "Next" : "Seek", i % 2 ? QVariantList{} : QVariantList{qlonglong(-1)});
+        music->call(P::kPlayer, i % 2 ? "Next" : "Seek",
+                    i % 2 ? QVariantList{} : QVariantList{qlonglong(-1)});
     ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(waitFor([&] { return music->get(P::kPlayer, "Position").toLongLong() > 200'000; }));
     EXPECT_EQ(music->status(), "Playing");
@@ -166,7 +175,8 @@ TEST_F(BadInputTest, UndecodableAndVanishingFilesAreSkipped) {
     makeAudioFile(file("first.wav"), 1.0);
     makeAudioFile(file("second.wav"), 1.0);
     makeAudioFile(file("last.wav"), 1.0);
-    const QString list = write("mixed.m3u", "huge.flac\nnoise.mp3\nfirst.wav\nsecond.wav\nlast.wav\n");
+    const QString list =
+        write("mixed.m3u", "huge.flac\nnoise.mp3\nfirst.wav\nsecond.wav\nlast.wav\n");
     ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitFor([&] { return music->currentTitle() == "first"; }, 8000));
     ASSERT_TRUE(QFile::remove(file("second.wav"))); // vanishes while queued
@@ -178,9 +188,11 @@ TEST_F(BadInputTest, UndecodableAndVanishingFilesAreSkipped) {
     const QString hopeless = write("hopeless.m3u", "huge.flac\nnoise.mp3\n");
     ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(music->openFile(hopeless).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
     ASSERT_EQ(music->openFile(big).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
     EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(music->process().state(), QProcess::Running);
 }

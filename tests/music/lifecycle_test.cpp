@@ -2,10 +2,8 @@
 #include "music_fixture.h"
 
 #include <QDBusConnectionInterface>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace kelo::test {
 namespace {
@@ -68,7 +66,8 @@ TEST_F(LifecycleTest, QuitAndSignalsStopPlaybackAndReleaseTheName) {
         if (QString(how) == "Quit")
             EXPECT_EQ(music.call(P::kRoot, "Quit").type(), QDBusMessage::ReplyMessage);
         else
-            ::kill(pid_t(music.process().processId()), QString(how) == "SIGTERM" ? SIGTERM : SIGINT);
+            ::kill(pid_t(music.process().processId()),
+                   QString(how) == "SIGTERM" ? SIGTERM : SIGINT);
         ASSERT_TRUE(music.process().waitForFinished(5000)) << how;
         EXPECT_EQ(music.process().exitStatus(), QProcess::NormalExit) << how;
         EXPECT_EQ(music.process().exitCode(), 0) << how;

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QUrl>
-
 #include <gtest/gtest.h>
 
 namespace kelo::test {
@@ -28,8 +27,7 @@ QCoreApplication& application() {
 }
 
 QVariant unwrap(const QVariant& value) {
-    if (value.canConvert<QDBusVariant>())
-        return value.value<QDBusVariant>().variant();
+    if (value.canConvert<QDBusVariant>()) return value.value<QDBusVariant>().variant();
     return value;
 }
 
@@ -69,15 +67,16 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     // Signals that arrived during blocking calls wait in the event queue: deliver them first.
     QCoreApplication::processEvents();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
+        if (timer.elapsed() > timeoutMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
     return true;
 }
 
-MusicTest::MusicTest() { EXPECT_TRUE(dir_.isValid()); }
+MusicTest::MusicTest() {
+    EXPECT_TRUE(dir_.isValid());
+}
 
 MusicProcess::MusicProcess(const QString& home) : bus_(QDBusConnection::sessionBus()) {
     application();
@@ -113,8 +112,7 @@ MusicProcess::~MusicProcess() {
 
 bool MusicProcess::start() {
     process_.start();
-    if (!process_.waitForStarted(5000))
-        return false;
+    if (!process_.waitForStarted(5000)) return false;
     return waitFor(
         [this] {
             return process_.state() == QProcess::Running &&
@@ -140,8 +138,7 @@ QVariant MusicProcess::get(const QString& interface, const QString& property) {
 QVariantMap MusicProcess::getAll(const QString& interface) {
     const QDBusMessage reply = call("org.freedesktop.DBus.Properties", "GetAll", {interface});
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    if (reply.arguments().isEmpty())
-        return {};
+    if (reply.arguments().isEmpty()) return {};
     return qdbus_cast<QVariantMap>(reply.arguments().first());
 }
 

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QUrl>
 #include <QXmlStreamReader>
-
 #include <gtest/gtest.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
@@ -175,7 +174,7 @@ TEST_F(PlayerTest, TransportChangesAreAnnouncedOnceEach) {
     struct Step {
         const char* method;
         const char* status;
-    } steps[] = {{"Pause", "Paused"},  {"Play", "Playing"},     {"PlayPause", "Paused"},
+    } steps[] = {{"Pause", "Paused"},      {"Play", "Playing"}, {"PlayPause", "Paused"},
                  {"PlayPause", "Playing"}, {"Stop", "Stopped"}, {"PlayPause", "Playing"}};
     for (const Step& step : steps) {
         music->clearSignals();
@@ -243,7 +242,8 @@ TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
             EXPECT_TRUE(waitFor([&] {
                 return std::abs(music->get(P::kPlayer, "Position").toLongLong() - *c.seeked) <
                        50'000;
-            })) << c.method << " to " << *c.seeked;
+            })) << c.method
+                << " to " << *c.seeked;
         } else {
             waitFor([] { return false; }, 100);
             EXPECT_TRUE(music->seeks.empty()) << c.method;
@@ -260,9 +260,8 @@ TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
     QDir().mkpath(file("lists"));
     const QString list =
         writePlaylist(file("lists/evening.m3u8"),
-                      {"#EXTM3U", "../one.wav", "#EXTINF:1,Two", file("two.flac"),
-                       "../missing.wav", QUrl::fromLocalFile(file("three.ogg")).toString(),
-                       "../lists"});
+                      {"#EXTM3U", "../one.wav", "#EXTINF:1,Two", file("two.flac"), "../missing.wav",
+                       QUrl::fromLocalFile(file("three.ogg")).toString(), "../lists"});
     ASSERT_EQ(music->call(P::kPlayer, "OpenUri", {QUrl::fromLocalFile(list).toString()}).type(),
               QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("one"));
@@ -276,7 +275,7 @@ TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
     EXPECT_EQ(music->get(P::kPlayer, "CanGoPrevious"), QVariant(false));
 
     QList<QDBusObjectPath> asked{QDBusObjectPath(ids.at(2)), QDBusObjectPath("/nope"),
-                                QDBusObjectPath(ids.at(1))};
+                                 QDBusObjectPath(ids.at(1))};
     const QDBusMessage reply =
         music->call(P::kTrackList, "GetTracksMetadata", {QVariant::fromValue(asked)});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -328,9 +327,9 @@ TEST_F(PlayerTest, NextPreviousAndGoToFollowTheListAndKeepTheState) {
     ASSERT_EQ(music->call(P::kPlayer, "Previous").type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(waitForTrack("c", "Paused"));
 
-    ASSERT_EQ(music->call(P::kTrackList, "GoTo", {QVariant::fromValue(QDBusObjectPath(ids[1]))})
-                  .type(),
-              QDBusMessage::ReplyMessage);
+    ASSERT_EQ(
+        music->call(P::kTrackList, "GoTo", {QVariant::fromValue(QDBusObjectPath(ids[1]))}).type(),
+        QDBusMessage::ReplyMessage);
     EXPECT_TRUE(waitForTrack("b", "Paused"));
     EXPECT_EQ(music->currentTrackId(), ids[1]);
 }
@@ -401,8 +400,7 @@ TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
     QMap<QString, QStringList> members; // interface -> "kind name type access"
     QString interface;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
+        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
         const auto attrs = reader.attributes();
         if (reader.name() == u"interface")
             interface = attrs.value("name").toString();
@@ -420,17 +418,31 @@ TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
                            "property CanRaise b read", "property HasTrackList b read",
                            "property Identity s read", "property SupportedUriSchemes as read",
                            "property SupportedMimeTypes as read"}));
-    EXPECT_EQ(members.value(P::kPlayer),
-              (QStringList{"method Next", "method Previous", "method Pause", "method PlayPause",
-                           "method Stop", "method Play", "method Seek", "method SetPosition",
-                           "method OpenUri", "signal Seeked", "property PlaybackStatus s read",
-                           "property LoopStatus s readwrite", "property Rate d readwrite",
-                           "property Shuffle b readwrite", "property Metadata a{sv} read",
-                           "property Volume d readwrite", "property Position x read",
-                           "property MinimumRate d read", "property MaximumRate d read",
-                           "property CanGoNext b read", "property CanGoPrevious b read",
-                           "property CanPlay b read", "property CanPause b read",
-                           "property CanSeek b read", "property CanControl b read"}));
+    EXPECT_EQ(members.value(P::kPlayer), (QStringList{"method Next",
+                                                      "method Previous",
+                                                      "method Pause",
+                                                      "method PlayPause",
+                                                      "method Stop",
+                                                      "method Play",
+                                                      "method Seek",
+                                                      "method SetPosition",
+                                                      "method OpenUri",
+                                                      "signal Seeked",
+                                                      "property PlaybackStatus s read",
+                                                      "property LoopStatus s readwrite",
+                                                      "property Rate d readwrite",
+                                                      "property Shuffle b readwrite",
+                                                      "property Metadata a{sv} read",
+                                                      "property Volume d readwrite",
+                                                      "property Position x read",
+                                                      "property MinimumRate d read",
+                                                      "property MaximumRate d read",
+                                                      "property CanGoNext b read",
+                                                      "property CanGoPrevious b read",
+                                                      "property CanPlay b read",
+                                                      "property CanPause b read",
+                                                      "property CanSeek b read",
+                                                      "property CanControl b read"}));
     EXPECT_EQ(members.value(P::kTrackList),
               (QStringList{"method GetTracksMetadata", "method AddTrack", "method RemoveTrack",
                            "method GoTo", "signal TrackListReplaced", "signal TrackAdded",

@@ -1,7 +1,6 @@
 #include "music/track_queue.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace kelo {

@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +15,10 @@ namespace {
 TEST(TrackPath, RoundTripsAndRejectsOtherPaths) {
     EXPECT_EQ(trackObjectPath(42).path(), "/org/mpris/MediaPlayer2/kelo/track/42");
     EXPECT_EQ(trackIdFromPath(trackObjectPath(42).path()), 42u);
-    for (const char* other : {"/org/mpris/MediaPlayer2/TrackList/NoTrack",
-                              "/org/mpris/MediaPlayer2/kelo/track/", "/org/mpris/MediaPlayer2/kelo/track/4x",
-                              "/org/mpris/MediaPlayer2/kelo/track/99999999999999999999", "/"})
+    for (const char* other :
+         {"/org/mpris/MediaPlayer2/TrackList/NoTrack", "/org/mpris/MediaPlayer2/kelo/track/",
+          "/org/mpris/MediaPlayer2/kelo/track/4x",
+          "/org/mpris/MediaPlayer2/kelo/track/99999999999999999999", "/"})
         EXPECT_EQ(trackIdFromPath(QString::fromLatin1(other)), 0u) << other;
 }
 
