@@ -190,7 +190,9 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     albums_.reserve(albumOrder.size());
     tiles_.reserve(albumOrder.size());
     index->albumTracks.reserve(albumOrder.size());
+    std::vector<std::uint32_t> albumPosition(albumGroups.size());
     for (std::uint32_t slot : albumOrder) {
+        albumPosition[slot] = static_cast<std::uint32_t>(albums_.size());
         Album& album = albumGroups[slot];
         std::stable_sort(album.songs.begin(), album.songs.end(),
                          [](const SongTexts* a, const SongTexts* b) {
@@ -212,6 +214,7 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     for (std::uint32_t slot = 0; slot < albumGroups.size(); ++slot) {
         artistAlbums[artistSlot[albumGroups[slot].artist]].push_back(slot);
     }
+    index->artists.reserve(artistGroups.size());
     for (std::size_t a = 0; a < artistGroups.size(); ++a) {
         auto& own = artistAlbums[a];
         std::sort(own.begin(), own.end(), [&](std::uint32_t x, std::uint32_t y) {
@@ -224,7 +227,7 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         artist.tracks.reserve(count);
         for (std::uint32_t slot : own) {
             const Album& album = albumGroups[slot];
-            artist.albums.emplace_back(texts.text(album.artist), texts.text(album.title));
+            artist.albums.push_back(albums_[albumPosition[slot]]);
             for (const SongTexts* song : album.songs)
                 artist.tracks.push_back(song->track);
         }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kelo {
@@ -25,7 +24,12 @@ public:
     std::uint32_t rank(std::uint32_t id) const { return ranks_[id]; }
 
 private:
-    std::unordered_map<std::string_view, std::uint32_t> ids_;
+    void grow();
+
+    // Open addressing with linear probing: one allocation for all texts, where a node-based
+    // map would make one per text. Each slot holds a text id + 1, or 0 when empty.
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::size_t> hashes_;
     std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> ranks_;
 };
