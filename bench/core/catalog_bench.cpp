@@ -87,7 +87,7 @@ void measure(int songs, bool literalRatio) {
     std::printf("  catalog heap          %9.1f MiB\n", double(catalogBytes) / (1 << 20));
     if (literalRatio) {
         const double literal = bestOf(
-            1, [&] { const testing::LiteralCatalog slow(library.tracks, library.playlists); });
+            3, [&] { const testing::LiteralCatalog slow(library.tracks, library.playlists); });
         std::printf("  literal-rule build    %9.1f ms  (%.0fx the fast build)\n", literal * 1e3,
                     literal / build);
     }
