@@ -30,7 +30,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     library_->load(true);
 
     if (interactive) {
-        // The window, the menu, the polling and the swipe monitor come with the device's views.
+        // The window with its shadow refresh on shell changes, the menu, the polling and the
+        // swipe monitor come with the device's views.
         std::fputs("kelo: the device window is not built yet; "
                    "kelo --selftest-music checks the library and the player\n",
                    stderr);
@@ -38,7 +39,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
 
-    connect(&settings_, &AppSettings::shellChanged, this, &AppDelegate::refreshShadowLater);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive) library_->load(false);
@@ -49,12 +49,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         std::fputs("kelo: --snapshot needs the path of the PNG file to write\n", stderr);
         QCoreApplication::exit(2);
     }
-}
-
-void AppDelegate::refreshShadowLater() {
-    Clock::system().after(std::chrono::milliseconds(100), this, [this] {
-        if (window_) window_->requestUpdate();
-    });
 }
 
 } // namespace kelo

@@ -3,8 +3,6 @@
 #include "app/shell/command_line.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QWindow>
 #include <memory>
 
 namespace kelo {
@@ -29,15 +27,11 @@ public:
     void applicationDidFinishLaunching();
 
 private:
-    void refreshShadowLater();
-
     CommandLine commandLine_;
     AppSettings& settings_;
     std::unique_ptr<LibraryStore> library_;
     std::unique_ptr<PlayerModel> player_;
     std::unique_ptr<KeloController> controller_;
-    // The device window; not built yet, so every run is without one.
-    QPointer<QWindow> window_;
 };
 
 } // namespace kelo

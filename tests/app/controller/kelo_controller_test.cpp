@@ -142,6 +142,14 @@ TEST_F(Controller, ScreensHashByCaseAndPayload) {
     EXPECT_EQ(std::hash<Screen>{}(Screen::more()), std::hash<Screen>{}(Screen::more()));
 }
 
+TEST_F(Controller, LibraryStatusChangesAreAnnouncedAtOnce) {
+    QSignalSpy changed(&controller, &KeloController::changed);
+    QSignalSpy albums(&controller, &KeloController::albumsChanged);
+    emit library.statusChanged();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(albums.count(), 0);
+}
+
 TEST_F(Controller, SettingsChangesAreAnnouncedOnALaterTurn) {
     QSignalSpy changed(&controller, &KeloController::changed);
     settings.setClickSound(!settings.clickSound());
