@@ -80,7 +80,8 @@ TEST_F(PlayerAgainstKeloMusic, FollowsAPlaylistStartedAtItsThirdEntryToItsEnd) {
         std::chrono::seconds(30));
     EXPECT_TRUE(ended);
     // What played before the request took effect does not count.
-    while (!seen.isEmpty() && seen.first() != entries[2]) seen.removeFirst();
+    while (!seen.isEmpty() && seen.first() != entries[2])
+        seen.removeFirst();
     EXPECT_EQ(seen, (QStringList{entries[2], entries[3]}));
     EXPECT_EQ(model->state(), PlaybackState::stopped);
     EXPECT_FALSE(model->lastError());

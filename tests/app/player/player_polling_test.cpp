@@ -193,6 +193,18 @@ TEST_F(PlayerPolling, PollsNeverOverlap) {
     EXPECT_EQ(music.calls, (QStringList{"snapshot", "snapshot"}));
 }
 
+TEST_F(PlayerPolling, ACancelledPollChangesNothingAndEndsTheGuard) {
+    pollWith(snap("playing", song("A"), 55));
+    music.deferred = true;
+    model.poll();
+    music.cancelNext();
+    settle();
+    EXPECT_FALSE(model.lastError());
+    EXPECT_EQ(model.tick(), 1);
+    model.poll();
+    EXPECT_EQ(music.calls, (QStringList{"snapshot", "snapshot"}));
+}
+
 TEST_F(PlayerPolling, StartPollsAtOnceThenEveryHalfSecond) {
     model.start();
     EXPECT_EQ(music.calls.size(), 1);

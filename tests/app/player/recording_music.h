@@ -62,6 +62,8 @@ public:
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(position));
         resolve();
     }
+    // Drops the oldest open call unanswered: its future is cancelled.
+    void cancelNext() { pending_.pop_front(); }
     std::size_t pendingCount() const { return pending_.size(); }
 
     static QString describe(const PlayRequest& request) {
