@@ -53,14 +53,6 @@ int Collation::compare(std::string_view a, std::string_view b) const {
     return result;
 }
 
-std::string Collation::key(std::string_view text) const {
-    const auto source = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string out;
-    appendKey(source.getBuffer(), static_cast<std::size_t>(source.length()), out);
-    return out;
-}
-
 void Collation::appendSortKeyOf(std::string_view text, std::string& out) const {
     thread_local std::u16string folded;
     folded.clear();

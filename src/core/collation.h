@@ -16,9 +16,8 @@ U_NAMESPACE_END
 namespace kelo {
 
 // The natural order of folded texts under one locale: ICU collation at primary strength (case,
-// width and accents do not decide) with digit runs compared by value. Binary keys made by key()
-// compare with plain byte order exactly as compare() does. Not thread-safe: use current(),
-// which gives each thread its own.
+// width and accents do not decide) with digit runs compared by value. Not thread-safe: use
+// current(), which gives each thread its own.
 class Collation {
 public:
     explicit Collation(const char* localeName);
@@ -33,9 +32,8 @@ public:
     const std::string& localeName() const { return localeName_; }
     // <0, 0 or >0 as `a` orders before, with or after `b` (both UTF-8).
     int compare(std::string_view a, std::string_view b) const;
-    // The binary collation key of `text` (UTF-8), to be compared byte-wise.
-    std::string key(std::string_view text) const;
-    // Appends key(SortKey::make(text)) to `out`, without the round trips through UTF-8.
+    // Appends the binary collation key of SortKey::make(text) to `out`. Keys compare with
+    // plain byte order as compare() orders the sort keys.
     void appendSortKeyOf(std::string_view text, std::string& out) const;
 
 private:

@@ -8,7 +8,7 @@
 
 namespace kelo {
 
-FoldTable::FoldTable(bool turkic) : turkic_(turkic), entries_(0x10000) {}
+FoldTable::FoldTable(bool turkic) : turkic_(turkic) {}
 
 const FoldTable::Entry& FoldTable::entry(char16_t c) {
     Entry& e = entries_[c];
@@ -37,6 +37,7 @@ const FoldTable::Entry& FoldTable::entry(char16_t c) {
 }
 
 bool FoldTable::fold(std::string_view text, std::u16string& out) {
+    if (entries_.empty()) entries_.resize(0x10000);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto size = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < size;) {

@@ -28,7 +28,7 @@ private:
     const Entry& entry(char16_t c);
 
     bool turkic_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_; // allocated on first use
 };
 
 } // namespace kelo

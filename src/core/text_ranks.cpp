@@ -26,7 +26,9 @@ void TextRanks::reserve(std::size_t count) {
     }
 }
 
-void TextRanks::grow() { reserve(std::max<std::size_t>(16, texts_.size() * 2)); }
+void TextRanks::grow() {
+    reserve(std::max<std::size_t>(16, texts_.size() * 2));
+}
 
 std::uint32_t TextRanks::add(std::string_view text) {
     if ((texts_.size() + 1) * 2 > slots_.size()) grow();
