@@ -8,7 +8,8 @@
 
 namespace kelo {
 
-// Holds the MusicTab enumeration so that it reaches Qt's meta-object system.
+// Holds the MusicTab enumeration so that it reaches Qt's meta-object system. Plain values;
+// thread-safe.
 class MusicTabs {
     Q_GADGET
 

@@ -43,8 +43,8 @@ void PlayerModel::next() {
 void PlayerModel::previous() {
     const auto now = clock_.now();
     if (position(now) > restartThreshold) {
-        setBase(0, now);
         emit changed();
+        setBase(0, now);
         send(music_.tell(QStringLiteral("back track")));
     } else if (managed_) {
         stepManaged(-1);
@@ -65,8 +65,8 @@ void PlayerModel::seek(double delta) {
     const auto now = clock_.now();
     const double target =
         std::min(std::max(track_->duration - 1, 0.0), std::max(position(now) + delta, 0.0));
-    setBase(target, now);
     emit changed();
+    setBase(target, now);
     holdUntil_ = now + holdWindow;
     pendingPosition_ = target;
     if (!flushing_) flushLater();
