@@ -63,9 +63,14 @@ protected:
         return last;
     }
 
+    // Waits until the song plays and the player has read its tags and length.
     PlaybackSnapshot waitForTrack(const QString& id) {
+        QString title;
+        for (const auto& each : fixture->songs())
+            if (each.id == id) title = each.title;
         return waitFor([&](const PlaybackSnapshot& s) {
-            return s.state == "playing" && s.track && s.track->id == id;
+            return s.state == "playing" && s.track && s.track->id == id && s.track->duration > 0 &&
+                   s.track->title == title;
         });
     }
 
