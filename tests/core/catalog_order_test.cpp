@@ -162,7 +162,8 @@ TEST_P(CatalogOrder, EqualsTheLiteralRule) {
 INSTANTIATE_TEST_SUITE_P(Locales, CatalogOrder,
                          ::testing::Values(OrderCase{"en_US", 1, 2500}, OrderCase{"de_DE", 2, 2500},
                                            OrderCase{"tr_TR", 3, 2500},
-                                           OrderCase{"sv_SE", 4, 1200}));
+                                           OrderCase{"sv_SE", 4, 1200}),
+                         [](const auto& test) { return std::string(test.param.locale); });
 
 } // namespace
 } // namespace kelo
