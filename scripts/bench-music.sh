@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# bench-music.sh [calls] [seconds]: on a private session bus, the median and maximum round trip of
+# Get Position and Get Metadata on a playing kelo-music, and its CPU time per minute playing into
+# the silent sink and paused. KELO_BUILD_DIR picks the build (build/bench-music by default).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${KELO_BUILD_DIR:-$root/build/bench-music}"
+if [ -z "${KELO_BENCH_INNER:-}" ]; then
+  "$root/scripts/setup.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_BUILD_BENCH=ON \
+    >/dev/null
+  cmake --build "$build" --target kelo-music kelo_music_bench >/dev/null
+  KELO_BENCH_INNER=1 exec dbus-run-session -- "$0" "$@"
+fi
+export KELO_MUSIC_BIN="$build/bin/kelo-music" KELO_MUSIC_SINK="${KELO_MUSIC_SINK:-fakesink sync=true}"
+exec "$build/bin/kelo_music_bench" "${1:-1000}" "${2:-30}"
