@@ -88,11 +88,11 @@ void MusicApplication::tellStarted() {
     ++d_->tellDepth;
 }
 
-void MusicApplication::tellEnded() {
-    if (--d_->tellDepth <= 0) {
-        d_->tellDepth = 0;
-        d_->invalidate();
-    }
+std::optional<Failure> MusicApplication::tellEnded() {
+    if (--d_->tellDepth > 0) return std::nullopt;
+    d_->tellDepth = 0;
+    d_->invalidate();
+    return d_->saveOwn();
 }
 
 // ---- player properties

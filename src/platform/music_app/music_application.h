@@ -31,7 +31,7 @@ public:
 
     const script::Terminology& terminology() const override;
     void tellStarted() override;
-    void tellEnded() override;
+    std::optional<script::Failure> tellEnded() override;
     script::Outcome<script::Descriptor> get(const script::Specifier& reference) override;
     std::optional<script::Failure> set(const script::Specifier& reference,
                                        const script::Descriptor& value) override;

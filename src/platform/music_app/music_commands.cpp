@@ -54,15 +54,26 @@ std::optional<Failure> MusicApplication::Impl::checkOwn(const PlaylistObject& p)
                        .arg(name)};
 }
 
-std::optional<Failure> MusicApplication::Impl::writeOwn(const LibrarySource::Playlist& p,
-                                                        const QStringList& entries) {
-    if (const auto error = PlaylistFile::write(p.path, entries))
-        return Failure{errors::general,
-                       QStringLiteral("Can’t write the playlist “%1”: %2").arg(p.name, *error)};
-    LibrarySource::Playlist written = p;
-    written.entries = entries;
-    ownPlaylists.insert(PersistentID::canonicalPath(p.path), written);
-    return std::nullopt;
+void MusicApplication::Impl::changeOwn(const LibrarySource::Playlist& p,
+                                       const QStringList& entries) {
+    LibrarySource::Playlist changed = p;
+    changed.entries = entries;
+    const QString key = PersistentID::canonicalPath(p.path);
+    ownPlaylists.insert(key, changed);
+    unsaved.insert(key);
+}
+
+std::optional<Failure> MusicApplication::Impl::saveOwn() {
+    std::optional<Failure> failure;
+    for (const QString& key : std::as_const(unsaved)) {
+        const LibrarySource::Playlist& p = ownPlaylists[key];
+        if (const auto error = PlaylistFile::write(p.path, p.entries); error && !failure)
+            failure =
+                Failure{errors::general,
+                        QStringLiteral("Can’t write the playlist “%1”: %2").arg(p.name, *error)};
+    }
+    unsaved.clear();
+    return failure;
 }
 
 Outcome<Descriptor> MusicApplication::make(const QString& element, const Descriptor& properties) {
@@ -88,7 +99,9 @@ Outcome<Descriptor> MusicApplication::make(const QString& element, const Descrip
     LibrarySource::Playlist p;
     p.name = fileBase;
     p.path = path;
-    if (auto f = d.writeOwn(p, {})) return *f;
+    if (const auto error = PlaylistFile::write(path, {}))
+        return Failure{errors::general,
+                       QStringLiteral("Can’t write the playlist “%1”: %2").arg(p.name, *error)};
     p.path = PersistentID::canonicalPath(path);
     p.id = QString::fromStdString(PersistentID::ofPath(p.path));
     d.ownPlaylists.insert(p.path, p);
@@ -119,7 +132,8 @@ std::optional<Failure> MusicApplication::remove(const Specifier& s) {
     const QStringList& entries = playlist.playlist.entries;
     for (qsizetype i = 0; i < entries.size(); ++i)
         if (!victims.contains(i + 1)) kept.append(entries.at(i));
-    return d.writeOwn(playlist.playlist, kept);
+    d.changeOwn(playlist.playlist, kept);
+    return std::nullopt;
 }
 
 Outcome<Descriptor> MusicApplication::duplicate(const Specifier& s, const Specifier& to) {
@@ -141,7 +155,7 @@ Outcome<Descriptor> MusicApplication::duplicate(const Specifier& s, const Specif
     const PlaylistObject& playlist = std::get<PlaylistObject>(p);
     if (auto f = d.checkOwn(playlist)) return *f;
     const QStringList entries = playlist.playlist.entries + QStringList{path};
-    if (auto f = d.writeOwn(playlist.playlist, entries)) return *f;
+    d.changeOwn(playlist.playlist, entries);
     TrackObject copy{TrackObject::Kind::Entry, std::get<TrackObject>(t).song, playlist.playlist.id,
                      entries.size()};
     return Descriptor::reference(Impl::referenceTo(copy));
@@ -177,6 +191,8 @@ Outcome<Descriptor> MusicApplication::command(const QString& name,
                                   QVariant::fromValue(qlonglong(0))}));
     }
     if (name != QLatin1String("play")) return notUnderstood(name);
+    // The player reads playlist files itself: they must hold what the script put in them.
+    if (auto f = d.saveOwn()) return *f;
 
     if (!direct) return done(d.mpris.call(player, QStringLiteral("Play")));
     if (direct->kind() != Descriptor::Kind::Reference || !direct->specifier())

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace kelo::music_app {
@@ -114,16 +115,23 @@ SpecifierPtr MusicApplication::Impl::referenceTo(const PlaylistObject& p) {
 
 QList<LibrarySource::Playlist> MusicApplication::Impl::userPlaylists() {
     QList<LibrarySource::Playlist> out = library.playlists();
-    QHash<QString, LibrarySource::Playlist> pending = ownPlaylists;
+    if (ownPlaylists.isEmpty()) return out;
+    // Our unsaved changes win; once saved, the library's reading is the truth again.
     for (LibrarySource::Playlist& p : out) {
         const QString key = PersistentID::canonicalPath(p.path);
-        if (auto found = pending.find(key); found != pending.end()) {
+        const auto found = ownPlaylists.find(key);
+        if (found == ownPlaylists.end()) continue;
+        if (unsaved.contains(key))
             p = found.value();
-            pending.erase(found);
-        }
+        else
+            ownPlaylists.erase(found);
     }
-    for (const LibrarySource::Playlist& p : std::as_const(pending))
-        out.append(p);
+    for (const LibrarySource::Playlist& own : std::as_const(ownPlaylists)) {
+        const bool listed = std::any_of(out.cbegin(), out.cend(), [&](const auto& p) {
+            return PersistentID::canonicalPath(p.path) == own.path;
+        });
+        if (!listed) out.append(own);
+    }
     return out;
 }
 

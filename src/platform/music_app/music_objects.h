@@ -6,6 +6,7 @@
 #include "platform/script/specifier.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantMap>
 #include <optional>
 
@@ -35,9 +36,12 @@ struct MusicApplication::Impl {
     MprisClient mpris;
     int tellDepth = 0;
     std::optional<QVariantMap> playerCache;
-    // Playlists of our own folder written in this session, by canonical path: the library may
-    // not have read them yet.
+    // Playlists of our own folder changed in this session, by canonical path: the library may
+    // not have read them yet. Changes are saved in one write per playlist when the outermost
+    // tell block ends or before anything plays, not on every edit: each write makes the
+    // library read itself again.
     QHash<QString, LibrarySource::Playlist> ownPlaylists;
+    QSet<QString> unsaved;
 
     // Player properties, read once per outermost tell block.
     script::Outcome<QVariantMap> playerProperties();
@@ -72,8 +76,8 @@ struct MusicApplication::Impl {
                                                           const script::Descriptor& value);
 
     // Own playlists
-    std::optional<script::Failure> writeOwn(const LibrarySource::Playlist& p,
-                                            const QStringList& entries);
+    void changeOwn(const LibrarySource::Playlist& p, const QStringList& entries);
+    std::optional<script::Failure> saveOwn();
     std::optional<script::Failure> checkOwn(const PlaylistObject& p) const;
 };
 

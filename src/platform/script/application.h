@@ -34,9 +34,10 @@ public:
     virtual const Terminology& terminology() const = 0;
 
     // A tell block addressed to the application starts or ends (they nest). What the
-    // application reads between the outermost pair may be taken as one consistent moment.
+    // application reads between the outermost pair may be taken as one consistent moment, and
+    // changes may be saved when the outermost ends; a failure to save fails the block.
     virtual void tellStarted() {}
-    virtual void tellEnded() {}
+    virtual std::optional<Failure> tellEnded() { return std::nullopt; }
 
     // The value of a property or element. An element comes back as a Reference descriptor.
     virtual Outcome<Descriptor> get(const Specifier& reference) = 0;

@@ -114,15 +114,18 @@ Evaluator::Flow Evaluator::runTell(const Stmt& stmt) {
     }
     targets_.push_back(t);
     t.application->tellStarted();
-    struct Pop {
-        std::vector<Target>& targets;
-        Application* application;
-        ~Pop() {
-            targets.pop_back();
-            application->tellEnded();
-        }
-    } pop{targets_, t.application};
-    return runBlock(stmt.body);
+    Flow flow;
+    try {
+        flow = runBlock(stmt.body);
+    } catch (...) {
+        // The block's own error wins over one from ending it.
+        targets_.pop_back();
+        t.application->tellEnded();
+        throw;
+    }
+    targets_.pop_back();
+    check(t.application->tellEnded());
+    return flow;
 }
 
 Evaluator::Flow Evaluator::runTry(const Stmt& stmt) {

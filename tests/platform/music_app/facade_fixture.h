@@ -2,6 +2,7 @@
 
 #include "fake_mpris_player.h"
 #include "platform/library/persistent_id.h"
+#include "platform/library/playlist_file.h"
 #include "platform/music_app/music_application.h"
 #include "platform/script/comparison.h"
 #include "platform/script/script.h"
@@ -72,7 +73,17 @@ public:
             if (s.id.compare(id, Qt::CaseInsensitive) == 0) return s;
         return std::nullopt;
     }
-    QList<Playlist> playlists() override { return {mix_}; }
+    // Like the music-folder library, it reads the own folder's files on every call.
+    QList<Playlist> playlists() override {
+        QList<Playlist> out{mix_};
+        for (const QFileInfo& file :
+             QDir(own_).entryInfoList({QStringLiteral("*.m3u8")}, QDir::Files)) {
+            const QString path = PersistentID::canonicalPath(file.absoluteFilePath());
+            out.append(Playlist{QString::fromStdString(PersistentID::ofPath(path)),
+                                file.completeBaseName(), path, PlaylistFile::read(path).entries});
+        }
+        return out;
+    }
     QString playlistFolder() override { return own_; }
     QByteArray artwork(const QString& songPath) override {
         return songPath == songs_[0].path ? QByteArray("library-art") : QByteArray();
