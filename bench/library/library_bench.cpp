@@ -18,8 +18,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kelo;
@@ -78,6 +80,23 @@ int generate(const QString& root, int count) {
     return failures == 0 ? 0 : 1;
 }
 
+// Asks the kernel to drop the cached pages of every file under `root` (ours, just generated), so
+// the cold reading reads from the disk.
+void evictFromPageCache(const QString& root) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root.toStdString(), error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error) break;
+        if (!it->is_regular_file(error)) continue;
+        const int fd = open(it->path().c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
 // The yardstick: a plain recursive walk that stats every file.
 std::size_t plainWalk(const QString& root) {
     namespace fs = std::filesystem;
@@ -101,7 +120,7 @@ int measure(const QString& root, const QString& cache) {
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(cache + QLatin1String(suffix));
     const MusicFolderSource source({root, QString(), cache});
-    plainWalk(root); // the same page cache for every figure
+    evictFromPageCache(root);
 
     auto start = Steady::now();
     MusicFolderSource::Reading cold = source.read();
@@ -115,6 +134,7 @@ int measure(const QString& root, const QString& cache) {
     const double coldCatalog = millisSince(start);
     const std::size_t songs = coldLoaded.catalog->libraryTracks().size();
 
+    plainWalk(root); // the same page cache for every warm figure
     std::vector<double> walks, warmReads, warmCatalogs;
     int warmParsed = 0;
     for (int run = 0; run < 7; ++run) {
@@ -179,7 +199,8 @@ int measure(const QString& root, const QString& cache) {
                  warmCatalog = median(warmCatalogs);
     std::printf("library: %zu songs, %d files parsed cold on %d threads\n", songs,
                 cold.stats.parsed, QThreadPool::globalInstance()->maxThreadCount());
-    std::printf("cold reading: %.0f ms (%.0f songs/s); with catalog %.0f ms (%.0f songs/s)\n",
+    std::printf("cold reading (file contents evicted from the page cache): %.0f ms (%.0f songs/s); "
+                "with catalog %.0f ms (%.0f songs/s)\n",
                 coldRead, songs / (coldRead / 1000.0), coldRead + coldCatalog,
                 songs / ((coldRead + coldCatalog) / 1000.0));
     std::printf("plain walk with stat: %.1f ms (median of 7)\n", walk);
