@@ -28,6 +28,11 @@ Failure MprisClient::failureOf(const QDBusError& error, const QString& what) {
         return Failure{errors::accessRefused,
                        QStringLiteral("Not authorized to send Apple events to Music.")};
     case QDBusError::NoReply:
+        // The bus answers for a player that quit while the call was pending.
+        if (error.message().contains(QLatin1String("disconnected"), Qt::CaseInsensitive))
+            return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
+        return Failure{errors::timedOut,
+                       QStringLiteral("Music got an error: AppleEvent timed out.")};
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
         return Failure{errors::timedOut,

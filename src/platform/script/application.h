@@ -60,11 +60,14 @@ public:
 // pointers it does not own. Used by one thread at a time.
 class Environment {
 public:
+    // Names are matched without regard to case, as the platform does.
     void add(const QString& name, Application& application) {
-        applications_.insert(name, &application);
+        applications_.insert(name.toLower(), &application);
     }
     // Null for an unknown name.
-    Application* find(const QString& name) const { return applications_.value(name, nullptr); }
+    Application* find(const QString& name) const {
+        return applications_.value(name.toLower(), nullptr);
+    }
 
 private:
     QHash<QString, Application*> applications_;

@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace kelo::music_app::testing {
 namespace {
@@ -229,14 +231,29 @@ TEST_F(KeloMusicTest, SettingsRoundTripAndAVanishedPlayer) {
     EXPECT_EQ(tell(QStringLiteral("playpause\nreturn player state as text")).left(5).toStdString(),
               "\"paus");
 
-    player_.kill();
-    player_.waitForFinished(5000);
+    // A player that stops answering and then dies while a call is pending.
+    ::kill(pid_t(player_.processId()), SIGSTOP);
+    std::thread killer([this] {
+        QThread::msleep(300);
+        ::kill(pid_t(player_.processId()), SIGKILL);
+    });
     QElapsedTimer timer;
     timer.start();
+    const auto pending = execute(probe());
+    killer.join();
+    ASSERT_TRUE(std::holds_alternative<script::Failure>(pending));
+    EXPECT_EQ(std::get<script::Failure>(pending).number, script::errors::applicationNotRunning);
+    EXPECT_LT(timer.elapsed(), 2500);
+    player_.waitForFinished(5000);
+
+    // The next script is not stuck behind it, and a new player is found again.
+    timer.restart();
     const auto outcome = execute(stateQuery());
     ASSERT_TRUE(std::holds_alternative<script::Failure>(outcome));
     EXPECT_EQ(std::get<script::Failure>(outcome).number, script::errors::applicationNotRunning);
     EXPECT_LT(timer.elapsed(), 2500);
+    startPlayer();
+    EXPECT_EQ(tell(QStringLiteral("return player state as text")).toStdString(), "\"stopped\"");
 }
 
 } // namespace

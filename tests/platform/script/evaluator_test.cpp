@@ -303,6 +303,7 @@ TEST_F(EvaluatorTest, MakeDeleteDuplicate) {
 TEST_F(EvaluatorTest, NestedTellsAndUnknownApplications) {
     const Case cases[] = {
         {"tell application \"Jukebox\" to get volume", "40"},
+        {"tell application \"jukebox\" to get volume", "40"},
         {"tell application \"Jukebox\" to tell shelf \"Jazz\" to get name of song 1", "\"Blue\""},
         {"tell application \"Jukebox\"\nset v to volume\ntell application \"Other\"\nset w to "
          "count of shelves\nend tell\nreturn {v, w, count of shelves}\nend tell",
