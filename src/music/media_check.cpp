@@ -67,4 +67,25 @@ bool isPlaylistPath(const QString& path) {
            path.endsWith(u".m3u8", Qt::CaseInsensitive);
 }
 
+MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist) {
+    const LocalPath local = localPathOfUri(uri);
+    if (local.error) return {{}, local.error};
+    if (auto error = checkRegularReadableFile(local.path)) return {{}, error};
+    if (!isPlaylistPath(local.path)) return {{local.path}, std::nullopt};
+    if (!readPlaylist)
+        return {{},
+                MediaError{QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                           QStringLiteral("playlists cannot be read")}};
+    std::vector<QString> entries;
+    if (auto error = readPlaylist(local.path, entries)) return {{}, error};
+    MediaList list;
+    for (QString& entry : entries)
+        if (!isPlaylistPath(entry) && !checkRegularReadableFile(entry))
+            list.paths.push_back(std::move(entry));
+    if (list.paths.empty())
+        list.error =
+            invalid(QStringLiteral("the playlist %1 has no playable entry").arg(local.path));
+    return list;
+}
+
 } // namespace kelo

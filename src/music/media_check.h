@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kelo {
 
@@ -23,5 +25,17 @@ std::optional<MediaError> checkRegularReadableFile(const QString& path);
 
 // Whether the file names an m3u or m3u8 playlist.
 bool isPlaylistPath(const QString& path);
+
+// Reads the entries of a playlist file as absolute paths, or fails with a MediaError.
+using PlaylistReader =
+    std::function<std::optional<MediaError>(const QString& path, std::vector<QString>& entries)>;
+
+// The files that an OpenUri of `uri` plays: the one audio file, or the playable entries of a
+// playlist (readable regular files that are not playlists themselves), in order.
+struct MediaList {
+    std::vector<QString> paths;
+    std::optional<MediaError> error;
+};
+MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist);
 
 } // namespace kelo

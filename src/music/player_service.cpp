@@ -58,19 +58,14 @@ private:
 
 PlayerService::PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
                              QObject* parent)
-    : QObject(parent), engine_(engine), readFacts_(std::move(facts)),
-      readPlaylist_(std::move(playlists)) {
+    : QObject(parent), engine_(engine), readPlaylist_(std::move(playlists)),
+      facts_(std::move(facts)) {
+    connect(&facts_, &TrackFactsCache::arrived, this, &PlayerService::onFactsArrived);
     connect(&engine_, &PlaybackEngine::advanced, this, &PlayerService::onAdvanced);
     connect(&engine_, &PlaybackEngine::finished, this, &PlayerService::onFinished);
     connect(&engine_, &PlaybackEngine::failed, this, &PlayerService::onFailed);
     connect(&engine_, &PlaybackEngine::durationChanged, this, &PlayerService::onDurationChanged);
     engine_.setVolume(volume_);
-    factsPool_.setMaxThreadCount(2);
-}
-
-PlayerService::~PlayerService() {
-    factsPool_.clear();
-    factsPool_.waitForDone();
 }
 
 PlayerService::Observed PlayerService::observe() const {
@@ -168,28 +163,16 @@ bool PlayerService::canGoPrevious() const {
     return current && queue_.before(*current, loop_ == Loop::Playlist).has_value();
 }
 
-void PlayerService::requestFacts(const QString& path) {
-    if (!readFacts_ || facts_.contains(path) || factsPending_.contains(path)) return;
-    factsPending_.insert(path);
-    factsPool_.start([this, path, read = readFacts_] {
-        TrackFacts facts = read(path);
-        // The destructor waits for this task, so `this` is alive here.
-        QMetaObject::invokeMethod(
-            this, [this, path, facts] { onFacts(path, facts); }, Qt::QueuedConnection);
-    });
-}
-
-void PlayerService::onFacts(const QString& path, const TrackFacts& facts) {
-    if (!factsPending_.remove(path)) return; // the list was replaced meanwhile
+void PlayerService::onFactsArrived(const QString& path) {
     ChangeGuard guard(*this);
-    facts_.insert(path, facts);
     const auto current = queue_.current();
     for (std::size_t i = 0; i < queue_.entries().size(); ++i) {
         const QueueEntry& entry = queue_.entries()[i];
         if (entry.path != path) continue;
         if (current == i) ++factsRevision_;
         emit trackMetadataChanged(trackObjectPath(entry.id),
-                                  current == i ? metadata() : mprisMetadata(entry.id, path, facts));
+                                  current == i ? metadata()
+                                               : mprisMetadata(entry.id, path, facts_.value(path)));
     }
 }
 
@@ -197,7 +180,7 @@ void PlayerService::start(std::size_t entry, Status status) {
     queue_.setCurrent(entry);
     engineLengthUs_ = 0;
     const QString& path = queue_.entries()[entry].path;
-    requestFacts(path);
+    facts_.request(path);
     engine_.load(entry, path, status == Status::Playing);
     if (status == Status::Stopped) engine_.stop();
     status_ = status;
@@ -324,29 +307,11 @@ void PlayerService::setPosition(const QDBusObjectPath& track, qint64 positionUs)
 }
 
 std::optional<MediaError> PlayerService::openUri(const QString& uri) {
-    const LocalPath local = localPathOfUri(uri);
-    if (local.error) return local.error;
-    if (auto error = checkRegularReadableFile(local.path)) return error;
-    std::vector<QString> paths;
-    if (isPlaylistPath(local.path)) {
-        std::vector<QString> entries;
-        if (!readPlaylist_)
-            return MediaError{QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                              QStringLiteral("playlists cannot be read")};
-        if (auto error = readPlaylist_(local.path, entries)) return error;
-        for (QString& entry : entries)
-            if (!checkRegularReadableFile(entry) && !isPlaylistPath(entry))
-                paths.push_back(std::move(entry));
-        if (paths.empty())
-            return MediaError{
-                QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                QStringLiteral("the playlist %1 has no playable entry").arg(local.path)};
-    } else {
-        paths.push_back(local.path);
-    }
+    const MediaList media = resolveMedia(uri, readPlaylist_);
+    if (media.error) return media.error;
+    const std::vector<QString>& paths = media.paths;
     ChangeGuard guard(*this);
     facts_.clear();
-    factsPending_.clear();
     queue_.replace(paths, 0);
     publishPlan();
     start(0, Status::Playing);
@@ -371,7 +336,7 @@ QList<QVariantMap> PlayerService::tracksMetadata(const QList<QDBusObjectPath>& i
         if (entry == queue_.current()) {
             list << metadata();
         } else {
-            requestFacts(e.path);
+            facts_.request(e.path);
             list << mprisMetadata(e.id, e.path, facts_.value(e.path));
         }
     }
@@ -397,7 +362,7 @@ void PlayerService::onAdvanced(std::size_t entry) {
     const bool sameEntry = queue_.current() == entry;
     queue_.setCurrent(entry);
     engineLengthUs_ = 0;
-    requestFacts(queue_.entries()[entry].path);
+    facts_.request(queue_.entries()[entry].path);
     failuresInARow_ = 0;
     if (sameEntry) emit seeked(0);
 }

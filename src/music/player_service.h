@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/media_check.h"
+#include "music/track_facts_cache.h"
 #include "music/track_metadata.h"
 #include "music/track_queue.h"
 
@@ -8,9 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -24,15 +23,11 @@ class PlaybackEngine;
 class PlayerService : public QObject {
     Q_OBJECT
 public:
-    using FactsReader = std::function<TrackFacts(const QString& path)>;
-    // Reads the entries of a playlist file as absolute paths, or fails with a MediaError.
-    using PlaylistReader = std::function<std::optional<MediaError>(const QString& path,
-                                                                   std::vector<QString>& entries)>;
+    using FactsReader = TrackFactsCache::Reader;
 
     // `facts` runs on worker threads; until it answers, a track shows what its path tells.
     PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
                   QObject* parent = nullptr);
-    ~PlayerService() override;
 
     enum class Status { Stopped, Playing, Paused };
     enum class Loop { None, Track, Playlist };
@@ -87,8 +82,7 @@ private:
     void publishPlan();
     void moveOn(std::size_t from, bool loopTrack);
     std::optional<std::size_t> nextPlayable(std::optional<std::size_t> candidate, bool wrap) const;
-    void requestFacts(const QString& path);
-    void onFacts(const QString& path, const TrackFacts& facts);
+    void onFactsArrived(const QString& path);
     qint64 currentLengthUs() const;
 
     void onAdvanced(std::size_t entry);
@@ -97,7 +91,6 @@ private:
     void onDurationChanged();
 
     PlaybackEngine& engine_;
-    FactsReader readFacts_;
     PlaylistReader readPlaylist_;
     TrackQueue queue_;
     Status status_ = Status::Stopped;
@@ -105,10 +98,8 @@ private:
     double volume_ = 1.0;
     std::size_t failuresInARow_ = 0;
     qint64 engineLengthUs_ = 0;
-    QHash<QString, TrackFacts> facts_;
-    QSet<QString> factsPending_;
+    TrackFactsCache facts_;
     quint64 factsRevision_ = 0; // counts facts that arrived for the current track
-    QThreadPool factsPool_;
 };
 
 } // namespace kelo

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,38 @@ TEST(RegularFile, RefusesEverythingButReadableRegularFiles) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->name, "org.freedesktop.DBus.Error.AccessDenied");
     }
+}
+
+TEST(ResolveMedia, PlaysTheFileOrThePlayableEntriesOfAPlaylist) {
+    QTemporaryDir dir;
+    auto touch = [&](const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    };
+    const QString a = touch("a.flac"), b = touch("b.ogg"), list = touch("list.m3u");
+    const QString nested = touch("inner.m3u8"), other = touch("other.m3u");
+    QDir(dir.path()).mkdir("sub.flac");
+    std::vector<QString> entries{a, dir.filePath("gone.wav"), nested, dir.filePath("sub.flac"), b,
+                                 a};
+    PlaylistReader reader = [&](const QString& path, std::vector<QString>& out) {
+        if (path == other)
+            return std::optional(
+                MediaError{"org.freedesktop.DBus.Error.InvalidArgs", "unreadable"});
+        out = path == list ? entries : std::vector<QString>{};
+        return std::optional<MediaError>();
+    };
+    auto uri = [](const QString& path) { return QUrl::fromLocalFile(path).toString(); };
+
+    EXPECT_EQ(resolveMedia(uri(a), reader).paths, std::vector<QString>{a});
+    EXPECT_EQ(resolveMedia(uri(list), reader).paths, (std::vector<QString>{a, b, a}));
+    for (const QString& refused : {nested, other, dir.filePath("gone.m3u")}) {
+        const MediaList media = resolveMedia(uri(refused), reader);
+        EXPECT_TRUE(media.paths.empty()) << refused.toStdString();
+        EXPECT_TRUE(media.error) << refused.toStdString();
+    }
+    EXPECT_EQ(resolveMedia(uri(list), nullptr).error->name,
+              "org.freedesktop.DBus.Error.NotSupported");
 }
 
 TEST(PlaylistPath, IsKnownByItsExtension) {
