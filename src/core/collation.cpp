@@ -16,13 +16,22 @@ bool isTurkic(const icu::Locale& locale) {
     return language == "tr" || language == "az";
 }
 
+// The C and POSIX locales (ICU's en_US_POSIX) order by code point, which puts every letter
+// outside ASCII after 'z'; they name no language, so they get the language-neutral order.
+const icu::Locale& collationLocale(const icu::Locale& locale) {
+    const std::string_view language = locale.getLanguage();
+    const std::string_view variant = locale.getVariant();
+    if (language == "c" || language == "posix" || variant == "POSIX") return icu::Locale::getRoot();
+    return locale;
+}
+
 } // namespace
 
 Collation::Collation(const char* localeName)
     : localeName_(localeName), locale_(std::make_unique<icu::Locale>(localeName)),
       foldTable_(isTurkic(*locale_)) {
     UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(*locale_, status));
+    collator_.reset(icu::Collator::createInstance(collationLocale(*locale_), status));
     if (U_FAILURE(status) || !collator_) {
         // A locale ICU cannot open still sorts, by the root collation.
         status = U_ZERO_ERROR;

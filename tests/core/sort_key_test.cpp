@@ -93,6 +93,10 @@ TEST(SortKey, Less) {
         {"de_DE", "Äpfel", "Birnen", true, false},
         {"sv_SE", "Äpple", "Zebra", true, false},
         {"de_DE", "Straße", "STRASSE", false, false},
+        // The C locale names no language: letters outside ASCII are not put after 'z'.
+        {"en_US_POSIX", "Ørsted", "Zebra", true, false},
+        {"en_US_POSIX", "Track 2", "Track 10", true, false},
+        {"en_US_POSIX", "_x", "a", true, false},
     };
     for (const auto& c : cases) {
         LocaleGuard locale(c.locale);
