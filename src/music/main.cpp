@@ -23,7 +23,6 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    gst_init(&argc, &argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelo-music"));
 
@@ -35,6 +34,7 @@ int main(int argc, char** argv) {
     if (busInterface->isServiceRegistered(kServiceName).value())
         return 0; // another instance plays already
 
+    gst_init(nullptr, nullptr);
     kelo::PlaybackEngine engine(qEnvironmentVariable("KELO_MUSIC_SINK"));
     if (!engine.error().isEmpty()) return fail(engine.error());
     kelo::PlayerService service(engine, kelo::readTrackFacts, kelo::readPlaylistEntries);
