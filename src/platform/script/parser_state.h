@@ -46,6 +46,7 @@ public:
     ast::ExprPtr parseTermReference(const TermTable::Match& match);
     ast::ExprPtr parseElementSelector(ast::ExprPtr element);
     ast::ExprPtr parseCommand(const TermTable::Match& match);
+    ast::ExprPtr parseLanguageCommand();
     ast::ExprPtr parseBraces();
     std::optional<ast::Op> comparisonOperator();
     bool startsExpression() const;
