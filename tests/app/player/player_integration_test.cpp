@@ -55,6 +55,10 @@ TEST_F(PlayerAgainstKeloMusic, PlaysAQueueAndMovesThroughIt) {
     ASSERT_TRUE(waitForTrack(id(0)))
         << (model->lastError() ? model->lastError()->toStdString() : "");
     EXPECT_FALSE(model->lastError());
+    // The player reads the tags and the length shortly after it starts the file.
+    EXPECT_TRUE(spinUntil([&] { return model->track() && model->track()->duration > 0; },
+                          std::chrono::seconds(5)));
+    ASSERT_TRUE(model->track());
     EXPECT_EQ(model->track()->title, fixture->songs().at(0).title);
     EXPECT_NEAR(model->track()->duration, songSeconds, 0.5);
 

@@ -79,8 +79,12 @@ protected:
                                            "org.mpris.MediaPlayer2.Player", "OpenUri");
         call << QUrl::fromLocalFile(fixture->songs().at(0).path).toString();
         QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        // Playing, with the tags read.
         ASSERT_TRUE(spinUntil(
-            [] { return mprisProperty("Player", "PlaybackStatus").toString() == "Playing"; },
+            [] {
+                return mprisProperty("Player", "PlaybackStatus").toString() == "Playing" &&
+                       mprisMetadata().value("xesam:title") == fixture->songs().at(0).title;
+            },
             std::chrono::seconds(10)));
     }
 
