@@ -25,13 +25,6 @@
 namespace kelo::music_app::testing {
 namespace {
 
-QString q(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
 bool makeSong(const QString& path, int frequency) {
     return QProcess::execute(QStringLiteral("gst-launch-1.0"),
                              {QStringLiteral("-q"), QStringLiteral("audiotestsrc"),
@@ -156,7 +149,7 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
     // A library track.
     EXPECT_EQ(tell(QStringLiteral("play (first track of library playlist 1 whose persistent ID "
                                   "is %1)")
-                       .arg(q(id(1))))
+                       .arg(quoted(id(1))))
                   .toStdString(),
               "missing value");
     script::Descriptor state = stateWhen([](const script::Descriptor& d) {
@@ -170,7 +163,7 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
     const QString mix = QString::fromStdString(
         PersistentID::ofPath(QDir(root_->path()).filePath(QStringLiteral("Music/Mix.m3u8"))));
     EXPECT_EQ(tell(QStringLiteral("play track 3 of (first user playlist whose persistent ID is %1)")
-                       .arg(q(mix)))
+                       .arg(quoted(mix)))
                   .toStdString(),
               "missing value");
     state = stateWhen([](const script::Descriptor& d) { return item(d, 10) == id(4); });
@@ -179,7 +172,8 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
 
     // The whole playlist from its start.
     EXPECT_EQ(
-        tell(QStringLiteral("play (first user playlist whose persistent ID is %1)").arg(q(mix)))
+        tell(
+            QStringLiteral("play (first user playlist whose persistent ID is %1)").arg(quoted(mix)))
             .toStdString(),
         "missing value");
     state = stateWhen([](const script::Descriptor& d) { return item(d, 10) == id(2); });
@@ -190,7 +184,7 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
     // A queue of five songs starting at the second, rotated as the bridge sends it.
     QStringList ids;
     for (int i : {1, 2, 3, 4, 0})
-        ids.append(q(id(i)));
+        ids.append(quoted(id(i)));
     EXPECT_FALSE(
         tell(queueBody(ids.join(QStringLiteral(", ")))).startsWith(QLatin1String("error")));
     const QString queueFile =
@@ -212,7 +206,7 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
 TEST_F(KeloMusicTest, SettingsRoundTripAndAVanishedPlayer) {
     EXPECT_EQ(tell(QStringLiteral("play (first track of library playlist 1 whose persistent ID "
                                   "is %1)")
-                       .arg(q(id(0))))
+                       .arg(quoted(id(0))))
                   .toStdString(),
               "missing value");
     stateWhen([](const script::Descriptor& d) { return item(d, 1) == QLatin1String("playing"); });

@@ -18,13 +18,6 @@ void FacadeFixture::setTrackList(const QStringList& tracks) {
 
 namespace {
 
-QString q(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
 class MusicFacadeTest : public FacadeFixture {
 protected:
     QVariantMap playing() const {
@@ -148,18 +141,18 @@ TEST_F(MusicFacadeTest, PlayTracksAndPlaylists) {
     const QString mix = library.mix().id;
     EXPECT_QEQ(tell(QStringLiteral("play (first track of library playlist 1 whose persistent ID "
                                    "is %1)")
-                        .arg(q(songId(3)))),
+                        .arg(quoted(songId(3)))),
                QStringLiteral("missing value"));
     EXPECT_QEQ(fake.takeCalls(),
                QStringList{QStringLiteral("OpenUri ") + url(library.allSongs()[3].path)});
-    EXPECT_QEQ(
-        tell(QStringLiteral("play (first user playlist whose persistent ID is %1)").arg(q(mix))),
-        QStringLiteral("missing value"));
+    EXPECT_QEQ(tell(QStringLiteral("play (first user playlist whose persistent ID is %1)")
+                        .arg(quoted(mix))),
+               QStringLiteral("missing value"));
     EXPECT_QEQ(fake.takeCalls(), QStringList{QStringLiteral("OpenUri ") + url(library.mix().path)});
     // Track 3 of the playlist alone: its third entry's file.
     EXPECT_QEQ(
         tell(QStringLiteral("play track 3 of (first user playlist whose persistent ID is %1)")
-                 .arg(q(mix))),
+                 .arg(quoted(mix))),
         QStringLiteral("missing value"));
     EXPECT_QEQ(fake.takeCalls(),
                QStringList{QStringLiteral("OpenUri ") + url(library.allSongs()[4].path)});
@@ -172,7 +165,7 @@ TEST_F(MusicFacadeTest, PlayTracksAndPlaylists) {
                         "\"0000000000000000\")"),
          "error -1728"},
         {QStringLiteral("play track 9 of (first user playlist whose persistent ID is %1)")
-             .arg(q(mix)),
+             .arg(quoted(mix)),
          "error -1728"},
         {QStringLiteral("play (first user playlist whose persistent ID is \"nope\")"),
          "error -1728"},
@@ -192,9 +185,9 @@ TEST_F(MusicFacadeTest, QueueFillsTheKeloQueuePlaylist) {
     }
     const QString queueFile =
         QDir(library.ownFolder()).absoluteFilePath(QStringLiteral("Kelo Queue.m3u8"));
-    const QString ids =
-        QStringList{q(songId(2)), q(QStringLiteral("FFFFFFFFFFFFFFFF")), q(songId(4)), q(songId(0))}
-            .join(QStringLiteral(", "));
+    const QString ids = QStringList{quoted(songId(2)), quoted(QStringLiteral("FFFFFFFFFFFFFFFF")),
+                                    quoted(songId(4)), quoted(songId(0))}
+                            .join(QStringLiteral(", "));
     EXPECT_QEQ(tell(queueBody(ids)), QStringLiteral("true"));
     EXPECT_QEQ(fake.takeCalls(), (QStringList{QStringLiteral("Set Shuffle false"),
                                               QStringLiteral("OpenUri ") + url(queueFile),
@@ -208,7 +201,7 @@ TEST_F(MusicFacadeTest, QueueFillsTheKeloQueuePlaylist) {
         QMutexLocker lock(&fake.mutex);
         fake.player[QStringLiteral("Shuffle")] = false;
     }
-    EXPECT_QEQ(tell(queueBody(q(songId(1)))), QStringLiteral("missing value"));
+    EXPECT_QEQ(tell(queueBody(quoted(songId(1)))), QStringLiteral("missing value"));
     EXPECT_QEQ(fake.takeCalls(), (QStringList{QStringLiteral("Set Shuffle false"),
                                               QStringLiteral("OpenUri ") + url(queueFile)}));
     EXPECT_QEQ(PlaylistFile::read(queueFile).entries, QStringList{library.allSongs()[1].path});

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "core/format.h"
+
 #include <QString>
 #include <QStringList>
 
 // The scripts the Music bridge sends, as it sends them.
 namespace kelo::music_app::testing {
+
+// A text spliced into a script, as the bridge splices it.
+inline QString quoted(const QString& text) {
+    return QString::fromStdString(Format::appleScriptQuote(text.toStdString()));
+}
 
 inline QString stateQuery() {
     return QStringList{
