@@ -1,6 +1,7 @@
 #include "music/track_facts_reader.h"
 
 #include "platform/library/audio_tags.h"
+#include "platform/library/library_file_class.h"
 #include "platform/library/playlist_file.h"
 
 #include <QCryptographicHash>
@@ -62,14 +63,14 @@ TrackFacts readTrackFacts(const QString& path) {
     facts.trackNumber = smallInt(tags.trackNumber);
     facts.discNumber = smallInt(tags.discNumber);
     facts.lengthUs = tags.durationMs > 0 ? tags.durationMs * 1000 : 0;
+    QString art;
     if (tags.hasPicture) {
         const QByteArray picture = AudioTagReader::embeddedPicture(path);
-        if (!picture.isEmpty()) {
-            const QString cached = cachedPicture(picture);
-            if (!cached.isEmpty())
-                facts.artUrl = QUrl::fromLocalFile(cached).toString(QUrl::FullyEncoded);
-        }
+        if (!picture.isEmpty()) art = cachedPicture(picture);
     }
+    // No embedded picture: a cover, folder or front picture beside the file.
+    if (art.isEmpty()) art = folderArtIn(QFileInfo(path).absolutePath());
+    if (!art.isEmpty()) facts.artUrl = QUrl::fromLocalFile(art).toString(QUrl::FullyEncoded);
     return facts;
 }
 

@@ -98,6 +98,8 @@ MusicProcess::MusicProcess(const QString& home) : bus_(QDBusConnection::sessionB
     bus_.connect({}, kPath, kPlayer, "Seeked", this, SLOT(onSeeked(QDBusMessage)));
     bus_.connect({}, kPath, kTrackList, "TrackListReplaced", this,
                  SLOT(onTrackListReplaced(QDBusMessage)));
+    bus_.connect({}, kPath, kTrackList, "TrackMetadataChanged", this,
+                 SLOT(onTrackMetadataChanged(QDBusMessage)));
 }
 
 MusicProcess::~MusicProcess() {
@@ -165,6 +167,7 @@ void MusicProcess::clearSignals() {
     changes.clear();
     seeks.clear();
     replacedCurrent.clear();
+    metadataChanged.clear();
 }
 
 void MusicProcess::onPropertiesChanged(const QDBusMessage& message) {
@@ -188,6 +191,11 @@ void MusicProcess::onSeeked(const QDBusMessage& message) {
 void MusicProcess::onTrackListReplaced(const QDBusMessage& message) {
     EXPECT_EQ(message.signature(), "aoo");
     replacedCurrent.push_back(message.arguments().value(1).value<QDBusObjectPath>().path());
+}
+
+void MusicProcess::onTrackMetadataChanged(const QDBusMessage& message) {
+    EXPECT_EQ(message.signature(), "oa{sv}");
+    metadataChanged.push_back(message.arguments().value(0).value<QDBusObjectPath>().path());
 }
 
 } // namespace kelo::test

@@ -62,12 +62,14 @@ public:
     std::vector<Changed> changes;
     std::vector<qlonglong> seeks;
     std::vector<QString> replacedCurrent;
+    std::vector<QString> metadataChanged; // track ids of TrackMetadataChanged
     void clearSignals();
 
 private slots:
     void onPropertiesChanged(const QDBusMessage& message);
     void onSeeked(const QDBusMessage& message);
     void onTrackListReplaced(const QDBusMessage& message);
+    void onTrackMetadataChanged(const QDBusMessage& message);
 
 private:
     QProcess process_;

@@ -164,6 +164,20 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
     EXPECT_EQ(QFileInfo(art).lastModified(), written);
 }
 
+TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {
+    QDir().mkpath(file("album"));
+    const QString song = makeAudioFile(file("album/plain.wav"), 1.0);
+    for (const char* name : {"front.png", "folder.jpg"}) {
+        QFile picture(file(QString("album/") + name));
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(kPicture);
+    }
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->metadata().contains("mpris:artUrl"); }));
+    EXPECT_EQ(music->metadata().value("mpris:artUrl").toString(),
+              QUrl::fromLocalFile(file("album/folder.jpg")).toString());
+}
+
 TEST_F(PlayerTest, TransportChangesAreAnnouncedOnceEach) {
     const QString song = makeAudioFile(file("long tone.wav"), 3.0);
     ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
@@ -204,7 +218,11 @@ TEST_F(PlayerTest, VolumeIsClampedAndAnnounced) {
         ASSERT_EQ(music->set(P::kPlayer, "Volume", c.set).type(), QDBusMessage::ReplyMessage);
         EXPECT_DOUBLE_EQ(music->get(P::kPlayer, "Volume").toDouble(), c.expected) << c.set;
         ASSERT_TRUE(waitFor([&] { return !music->changes.empty(); })) << c.set;
-        EXPECT_DOUBLE_EQ(music->changes.back().values.value("Volume").toDouble(), c.expected);
+        waitFor([] { return false; }, 50); // one signal per change, nothing after it
+        ASSERT_EQ(music->changes.size(), 1u) << c.set;
+        EXPECT_EQ(music->changes.front().interface, P::kPlayer);
+        EXPECT_EQ(music->changes.front().values.keys(), QStringList{"Volume"});
+        EXPECT_DOUBLE_EQ(music->changes.front().values.value("Volume").toDouble(), c.expected);
     }
 }
 
@@ -285,6 +303,10 @@ TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
     EXPECT_EQ(metas.at(0).value("xesam:title").toString(), "three");
     EXPECT_EQ(metas.at(0).value("mpris:trackid").value<QDBusObjectPath>().path(), ids.at(2));
     EXPECT_EQ(metas.at(1).value("xesam:title").toString(), "two");
+    // Entries not read before are read now and announced when done.
+    EXPECT_TRUE(waitFor([&] {
+        return std::count(music->metadataChanged.begin(), music->metadataChanged.end(), ids.at(2));
+    }));
 
     ASSERT_TRUE(waitForTrack("two"));
     ASSERT_TRUE(waitForTrack("three"));
