@@ -92,6 +92,7 @@ std::optional<Failure> MusicApplication::tellEnded() {
     if (--d_->tellDepth > 0) return std::nullopt;
     d_->tellDepth = 0;
     d_->invalidate();
+    d_->forgetLibraryPlaylists();
     return d_->saveOwn();
 }
 

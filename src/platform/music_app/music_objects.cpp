@@ -114,7 +114,8 @@ SpecifierPtr MusicApplication::Impl::referenceTo(const PlaylistObject& p) {
 }
 
 QList<LibrarySource::Playlist> MusicApplication::Impl::userPlaylists() {
-    QList<LibrarySource::Playlist> out = library.playlists();
+    if (!libraryPlaylists || tellDepth == 0) libraryPlaylists = library.playlists();
+    QList<LibrarySource::Playlist> out = *libraryPlaylists;
     if (ownPlaylists.isEmpty()) return out;
     // Our unsaved changes win; once saved, the library's reading is the truth again.
     for (LibrarySource::Playlist& p : out) {

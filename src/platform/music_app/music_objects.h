@@ -42,6 +42,8 @@ struct MusicApplication::Impl {
     // library read itself again.
     QHash<QString, LibrarySource::Playlist> ownPlaylists;
     QSet<QString> unsaved;
+    // The library's playlists, read once per outermost tell block.
+    std::optional<QList<LibrarySource::Playlist>> libraryPlaylists;
 
     // Player properties, read once per outermost tell block.
     script::Outcome<QVariantMap> playerProperties();
@@ -50,6 +52,7 @@ struct MusicApplication::Impl {
     script::Outcome<QString> currentTrackId(); // mpris:trackid
     script::Outcome<QStringList> trackList();
     void invalidate() { playerCache.reset(); }
+    void forgetLibraryPlaylists() { libraryPlaylists.reset(); }
 
     // References
     static bool designatesTrack(const script::Specifier& s);
