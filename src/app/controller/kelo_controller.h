@@ -49,19 +49,19 @@ public:
     void setMusicTab(MusicTab tab);
 
     // Shows `screen` with a click, unless it is shown already.
-    void push(const Screen& screen);
+    Q_INVOKABLE void push(const Screen& screen);
     // Goes back one screen with a click; nothing at the root.
-    void back();
+    Q_INVOKABLE void back();
     // Returns to the root without a sound.
-    void home();
+    Q_INVOKABLE void home();
     // Selects the pivot `delta` steps away, without wrapping, with a tick when it moves.
-    void movePivot(int delta);
+    Q_INVOKABLE void movePivot(int delta);
     // Asks the player to play `request` and shows the now-playing screen at once.
     void play(const PlayRequest& request);
     // Plays `tracks` as a queue from the 0-based `start`.
     void playQueue(const std::vector<Track>& tracks, qint64 start);
     // The page title of a destination with a payload; empty for the others.
-    QString title(const Screen& screen) const;
+    Q_INVOKABLE QString title(const Screen& screen) const;
 
 signals:
     void changed();

@@ -65,13 +65,13 @@ public:
     void injectDemoTrack();
 
     // The commands: each changes what it can at once and sends its script, then polls.
-    void playPause();
-    void next();
-    void previous();
-    void adjustVolume(int delta);
-    void seek(double delta);
-    void setShuffle(bool on);
-    void setRepeat(RepeatMode mode);
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void previous();
+    Q_INVOKABLE void adjustVolume(int delta);
+    Q_INVOKABLE void seek(double delta);
+    Q_INVOKABLE void setShuffle(bool on);
+    Q_INVOKABLE void setRepeat(RepeatMode mode);
     // Plays `request` (following a playlist started in the middle), then polls.
     void play(const PlayRequest& request);
     // Moves the followed playlist by `delta` entries; stepping past the end stops following.
