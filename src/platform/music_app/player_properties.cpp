@@ -81,7 +81,15 @@ Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& t
         if (!volume || !std::isfinite(*volume)) return missing(term);
         return Descriptor::integer(qint64(std::clamp(std::round(*volume * 100.0), 0.0, 100.0)));
     }
+    // Shuffle and LoopStatus are optional in MPRIS2: a player without them neither shuffles
+    // nor repeats.
+    auto absent = [&](const char* name) {
+        const Outcome<QVariantMap> all = playerProperties();
+        return std::holds_alternative<QVariantMap>(all) &&
+               !std::get<QVariantMap>(all).contains(QString::fromLatin1(name));
+    };
     if (term == QLatin1String("shuffle enabled")) {
+        if (absent("Shuffle")) return Descriptor::boolean(false);
         const Outcome<QVariant> v = read("Shuffle");
         if (auto* f = std::get_if<Failure>(&v)) return *f;
         const auto on = mpris::boolean(std::get<QVariant>(v));
@@ -89,6 +97,7 @@ Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& t
         return Descriptor::boolean(*on);
     }
     if (term == QLatin1String("song repeat")) {
+        if (absent("LoopStatus")) return Descriptor::constant(QStringLiteral("off"));
         const Outcome<QVariant> v = read("LoopStatus");
         if (auto* f = std::get_if<Failure>(&v)) return *f;
         const auto loop = mpris::text(std::get<QVariant>(v));

@@ -153,7 +153,9 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
                   .toStdString(),
               "missing value");
     script::Descriptor state = stateWhen([](const script::Descriptor& d) {
-        return item(d, 1) == QLatin1String("playing") && item(d, 10) == id(1);
+        // The length is known a moment after playing starts.
+        return item(d, 1) == QLatin1String("playing") && item(d, 10) == id(1) &&
+               item(d, 9) != QLatin1String("0");
     });
     EXPECT_EQ(item(state, 1).toStdString(), "playing");
     EXPECT_EQ(item(state, 10).toStdString(), id(1).toStdString());
@@ -216,14 +218,16 @@ TEST_F(KeloMusicTest, SettingsRoundTripAndAVanishedPlayer) {
             .startsWith(QLatin1String("error")));
     script::Descriptor state = stateWhen([](const script::Descriptor& d) {
         return item(d, 3) == QLatin1String("30") && item(d, 4) == QLatin1String("true") &&
-               item(d, 5) == QLatin1String("one");
+               item(d, 5) == QLatin1String("one") && d.at(2)->int32Value().value_or(0) >= 480;
     });
     EXPECT_EQ(item(state, 3).toStdString(), "30");
     EXPECT_EQ(item(state, 4).toStdString(), "true");
     EXPECT_EQ(item(state, 5).toStdString(), "one");
     EXPECT_GE(state.at(2)->int32Value().value_or(0), 480);
-    EXPECT_EQ(tell(QStringLiteral("playpause\nreturn player state as text")).left(5).toStdString(),
-              "\"paus");
+    EXPECT_EQ(tell(QStringLiteral("playpause")).toStdString(), "missing value");
+    state = stateWhen(
+        [](const script::Descriptor& d) { return item(d, 1) == QLatin1String("paused"); });
+    EXPECT_EQ(item(state, 1).toStdString(), "paused");
 
     // A player that stops answering and then dies while a call is pending.
     ::kill(pid_t(player_.processId()), SIGSTOP);

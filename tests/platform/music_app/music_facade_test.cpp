@@ -99,6 +99,14 @@ TEST_F(MusicFacadeTest, OddPlayerStillAnswersTheStateQuery) {
                    .arg(hashOfTrackId));
     EXPECT_QEQ(tell(QStringLiteral("return index of current track")),
                QStringLiteral("error -1728"));
+    // Shuffle and repeat are optional: without them the player neither shuffles nor repeats.
+    {
+        QMutexLocker lock(&fake.mutex);
+        fake.player.remove(QStringLiteral("Shuffle"));
+        fake.player.remove(QStringLiteral("LoopStatus"));
+    }
+    EXPECT_QEQ(tell(QStringLiteral("return {shuffle enabled, song repeat as text}")),
+               QStringLiteral("{false, \"off\"}"));
     EXPECT_QEQ(tell(QStringLiteral("set player position to 3")), QStringLiteral("3"));
     EXPECT_QEQ(fake.takeCalls(), QStringList{QStringLiteral("SetPosition /org/odd/17 3000000")});
 }

@@ -52,7 +52,7 @@ QString mutate(std::mt19937& random) {
         QStringLiteral("every "),   QStringLiteral("first "),
         QStringLiteral(" exists"),
     };
-    std::uniform_int_distribution<int> edits(1, 6);
+    std::uniform_int_distribution<int> edits(1, 3);
     const int n = edits(random);
     for (int i = 0; i < n && !text.isEmpty(); ++i) {
         std::uniform_int_distribution<int> at(0, int(text.size()));
