@@ -2,7 +2,6 @@
 
 #include "music/playback_engine.h"
 
-#include <QFile>
 #include <cmath>
 #include <cstdio>
 
