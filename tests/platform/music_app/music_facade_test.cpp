@@ -303,7 +303,7 @@ TEST_F(MusicFacadeTest, ErrorsOfThePlayer) {
 
 class ShortTimeoutTest : public FacadeFixture {
 protected:
-    ShortTimeoutTest() : FacadeFixture(std::chrono::milliseconds(300)) {}
+    ShortTimeoutTest() : FacadeFixture(std::chrono::milliseconds(500)) {}
 };
 
 TEST_F(ShortTimeoutTest, PlayerThatNeverAnswersTimesOutAndTheNextScriptRuns) {
