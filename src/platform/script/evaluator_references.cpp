@@ -82,48 +82,48 @@ Evaluator::Value Evaluator::evaluateReference(const Expr& e) {
     }
     if (!container->application) raise(cantGet(describeTerm(e)));
 
-    auto spec = std::make_shared<Specifier>();
-    spec->container = container->reference;
-    spec->term = e.term;
+    auto made = std::make_shared<Specifier>();
+    made->container = container->reference;
+    made->term = e.term;
     switch (e.form) {
     case RefForm::Property:
-        spec->form = Specifier::Form::Property;
+        made->form = Specifier::Form::Property;
         break;
     case RefForm::Select: {
         const Descriptor selector = resolved(*e.selector);
         if (selector.kind() == Descriptor::Kind::Text) {
-            spec->form = Specifier::Form::Name;
-            spec->key = selector.stringValue();
+            made->form = Specifier::Form::Name;
+            made->key = selector.stringValue();
         } else {
-            spec->form = Specifier::Form::Index;
-            spec->index = take(coerce(selector, QStringLiteral("integer"))).integerValue();
+            made->form = Specifier::Form::Index;
+            made->index = take(coerce(selector, QStringLiteral("integer"))).integerValue();
         }
         break;
     }
     case RefForm::Index:
-        spec->form = Specifier::Form::Index;
-        spec->index =
+        made->form = Specifier::Form::Index;
+        made->index =
             e.selector
                 ? take(coerce(resolved(*e.selector), QStringLiteral("integer"))).integerValue()
                 : e.ordinal;
         break;
     case RefForm::Name:
-        spec->form = Specifier::Form::Name;
-        spec->key = take(coerce(resolved(*e.selector), QStringLiteral("text"))).stringValue();
+        made->form = Specifier::Form::Name;
+        made->key = take(coerce(resolved(*e.selector), QStringLiteral("text"))).stringValue();
         break;
     case RefForm::Id:
-        spec->form = Specifier::Form::Id;
-        spec->key = take(coerce(resolved(*e.selector), QStringLiteral("text"))).stringValue();
+        made->form = Specifier::Form::Id;
+        made->key = take(coerce(resolved(*e.selector), QStringLiteral("text"))).stringValue();
         break;
     case RefForm::Every:
-        spec->form = Specifier::Form::Every;
+        made->form = Specifier::Form::Every;
         break;
     case RefForm::Class:
         raise(Failure{errors::notUnderstood,
                       QStringLiteral("“%1” needs an index or a name here.").arg(e.term)});
     }
-    if (e.filter) spec->filter = buildTest(*e.filter);
-    return Value{Descriptor(), spec, container->application};
+    if (e.filter) made->filter = buildTest(*e.filter);
+    return Value{Descriptor(), made, container->application};
 }
 
 Evaluator::Value Evaluator::localReference(const Expr& e, const Descriptor& container) {
