@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/tblcoll.h>
 #include <unicode/unistr.h>
 
 namespace kelo {
@@ -25,6 +26,17 @@ const icu::Locale& collationLocale(const icu::Locale& locale) {
     return locale;
 }
 
+// Whether the primary weights of the collation elements alone decide the order.
+bool primariesDecide(const icu::Collator& collator) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t reorderCodes[1];
+    const bool plain =
+        collator.getAttribute(UCOL_ALTERNATE_HANDLING, status) == UCOL_NON_IGNORABLE &&
+        collator.getAttribute(UCOL_CASE_LEVEL, status) == UCOL_OFF &&
+        collator.getReorderCodes(reorderCodes, 1, status) == 0;
+    return plain && U_SUCCESS(status);
+}
+
 } // namespace
 
 Collation::Collation(const char* localeName)
@@ -41,6 +53,8 @@ Collation::Collation(const char* localeName)
     collator_->setStrength(icu::Collator::PRIMARY);
     collator_->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU numeric collation unavailable");
+    const auto* rules = dynamic_cast<const icu::RuleBasedCollator*>(collator_.get());
+    if (rules && primariesDecide(*rules)) primaryKeys_ = std::make_unique<PrimaryKeys>(*rules);
 }
 
 Collation::~Collation() = default;
@@ -53,13 +67,13 @@ Collation& Collation::current() {
     return *collation;
 }
 
-int Collation::compare(std::string_view a, std::string_view b) const {
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result =
-        collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                               icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU collation failed");
-    return result;
+std::string Collation::key(std::string_view text) const {
+    const auto source = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::string out;
+    appendKey(std::u16string_view(source.getBuffer(), static_cast<std::size_t>(source.length())),
+              out);
+    return out;
 }
 
 void Collation::appendSortKeyOf(std::string_view text, std::string& out) const {
@@ -78,17 +92,21 @@ void Collation::appendSortKeyOf(std::string_view text, std::string& out) const {
         key = std::u16string_view(whole.getBuffer(), static_cast<std::size_t>(whole.length()));
     }
     if (key.starts_with(u"the ")) key.remove_prefix(4);
-    appendKey(key.data(), key.size(), out);
+    if (primaryKeys_) {
+        primaryKeys_->append(key, out);
+    } else {
+        appendKey(key, out);
+    }
 }
 
-void Collation::appendKey(const char16_t* text, std::size_t length, std::string& out) const {
+void Collation::appendKey(std::u16string_view text, std::string& out) const {
     const std::size_t start = out.size();
-    std::size_t room = 16 + 2 * length;
+    std::size_t room = 16 + 2 * text.size();
     for (;;) {
         out.resize(start + room);
         const auto written = static_cast<std::size_t>(collator_->getSortKey(
-            text, static_cast<int32_t>(length), reinterpret_cast<uint8_t*>(out.data() + start),
-            static_cast<int32_t>(room)));
+            text.data(), static_cast<int32_t>(text.size()),
+            reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(room)));
         if (written <= room) {
             // The key ends in a zero byte, which byte-wise comparison does not need.
             out.resize(start + (written > 0 ? written - 1 : 0));

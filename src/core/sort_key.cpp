@@ -14,7 +14,10 @@ std::string make(std::string_view text) {
 }
 
 bool less(std::string_view a, std::string_view b) {
-    return Collation::current().compare(make(a), make(b)) < 0;
+    // ICU's sort keys rather than its compare(), which disagrees with them on a few mixed-script
+    // digit runs under script reordering; the catalog's cached keys agree with these.
+    const Collation& collation = Collation::current();
+    return collation.key(make(a)) < collation.key(make(b));
 }
 
 } // namespace kelo::SortKey

@@ -19,15 +19,17 @@ using testing::LocaleGuard;
 
 // Pieces that fold, collate or normalise in awkward ways; NFC and NFD forms of the same text.
 const std::vector<std::string> pieces = {
-    "",         "the ",    "The ",  "THE ",   "tHe ",       " The ",    "Theatre",  "The",
-    "a ",       "An ",     "Élan",  "ÉLAN",   "E\u0301lan", "elan",     "Édith",    "Straße",
-    "STRASSE",  "Ça",      "ça",    "Zoë",    "Zoe\u0308",  "ZOË",      "Ørsted",   "Åse",
-    "Ähm",      "Über",    "ü",     "ＡＢＣ", "ABC",        "abc",      "ｶﾀｶﾅ",     "カタカナ",
-    "がっこう", "日本",    "한국",  "Track ", "track ",     "Disc ",    "2",        "10",
-    "007",      "7",       "42",    "1000",   "0",          "İstanbul", "Istanbul", "ılık",
-    "Σοφος",    "ΣΟΦΟΣ",   "Ω",     "-",      "!",          " ",        "  ",       "🎵",
-    "ᾼ",        "ǅ",       "ﬁ",     "\xc3",   "Ⅻ",          "Lanterns", "Owls",     "orvo",
-    "ORVO",     "Willows", "amber", "Quiet",
+    "",         "the ",    "The ",     "THE ",   "tHe ",       " The ",    "Theatre",  "The",
+    "a ",       "An ",     "Élan",     "ÉLAN",   "E\u0301lan", "elan",     "Édith",    "Straße",
+    "STRASSE",  "Ça",      "ça",       "Zoë",    "Zoe\u0308",  "ZOË",      "Ørsted",   "Åse",
+    "Ähm",      "Über",    "ü",        "ＡＢＣ", "ABC",        "abc",      "ｶﾀｶﾅ",     "カタカナ",
+    "がっこう", "日本",    "한국",     "Track ", "track ",     "Disc ",    "2",        "10",
+    "007",      "7",       "42",       "1000",   "0",          "İstanbul", "Istanbul", "ılık",
+    "Σοφος",    "ΣΟΦΟΣ",   "Ω",        "-",      "!",          " ",        "  ",       "Chata",
+    "chleb",    "Aalborg", "aa",       "csak",   "Dzsungel",   "カーテン", "ー",       "เกม",
+    "l·l",      "4",       "¹²",       "٣٤",     "🎵",          "ᾼ",        "ǅ",        "ﬁ",
+    "\xc3",     "Ⅻ",       "Lanterns", "Owls",   "orvo",       "ORVO",     "Willows",  "amber",
+    "Quiet",
 };
 
 class RandomLibrary {
@@ -161,8 +163,11 @@ TEST_P(CatalogOrder, EqualsTheLiteralRule) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, CatalogOrder,
                          ::testing::Values(OrderCase{"en_US", 1, 2500}, OrderCase{"de_DE", 2, 2500},
-                                           OrderCase{"tr_TR", 3, 2500},
-                                           OrderCase{"sv_SE", 4, 1200}),
+                                           OrderCase{"tr_TR", 3, 2500}, OrderCase{"sv_SE", 4, 1200},
+                                           OrderCase{"cs_CZ", 5, 1200}, OrderCase{"da_DK", 6, 1200},
+                                           OrderCase{"ja_JP", 7, 1200}, OrderCase{"hu_HU", 8, 1200},
+                                           OrderCase{"th_TH", 9, 1200},
+                                           OrderCase{"en_US_POSIX", 10, 1200}),
                          [](const auto& test) { return std::string(test.param.locale); });
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "core/primary_keys.h"
+
+#include <stdexcept>
+#include <unicode/coleitr.h>
+#include <unicode/tblcoll.h>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/uset.h>
+#include <unicode/usetiter.h>
+
+namespace kelo {
+
+namespace {
+
+// ICU's iterator splits a 64-bit collation element into two 32-bit halves; the second, a
+// continuation, carries the low 16 bits of the primary and is marked by 0xC0 in its low byte,
+// a case value that first halves never have.
+bool isContinuation(int32_t ce) {
+    return (static_cast<std::uint32_t>(ce) & 0xC0) == 0xC0;
+}
+
+void writePrimary(std::uint32_t p, std::string& out) {
+    for (int shift = 24; shift >= 0 && (p << (24 - shift)) != 0; shift -= 8) {
+        out.push_back(static_cast<char>((p >> shift) & 0xFF));
+    }
+}
+
+} // namespace
+
+PrimaryKeys::PrimaryKeys(const icu::RuleBasedCollator& collator) : collator_(collator) {}
+
+PrimaryKeys::~PrimaryKeys() = default;
+
+void PrimaryKeys::prepare() {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator_.reset(collator_.createCollationElementIterator(icu::UnicodeString()));
+    if (!iterator_) throw std::runtime_error("ICU collation element iterator unavailable");
+
+    // Every unit after the first of a contraction or a context string may change what the
+    // units before it weigh.
+    USet* contractions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(collator_.toUCollator(), contractions, nullptr, true,
+                                      &status);
+    if (U_FAILURE(status)) {
+        uset_close(contractions);
+        throw std::runtime_error("ICU contractions unavailable");
+    }
+    followers_.assign(0x10000, false);
+    starters_.assign(0x10000, false);
+    icu::UnicodeSetIterator it(*icu::UnicodeSet::fromUSet(contractions));
+    while (it.next()) {
+        const icu::UnicodeString& s = it.getString();
+        if (s.length() > 0) starters_[s[0]] = true;
+        for (int32_t i = 1; i < s.length(); ++i)
+            followers_[s[i]] = true;
+    }
+    uset_close(contractions);
+    entries_.resize(0x10000);
+}
+
+void PrimaryKeys::iterate(std::u16string_view text, std::vector<std::uint32_t>& primaries) {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator_->setText(icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())),
+                       status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU collation elements failed");
+    bool open = false;
+    for (int32_t ce = iterator_->next(status); ce != icu::CollationElementIterator::NULLORDER;
+         ce = iterator_->next(status)) {
+        if (U_FAILURE(status)) throw std::runtime_error("ICU collation elements failed");
+        const auto high =
+            static_cast<std::uint32_t>(icu::CollationElementIterator::primaryOrder(ce));
+        if (isContinuation(ce)) {
+            // The low half of the primary that the previous element began.
+            if (open) primaries.back() |= high;
+            continue;
+        }
+        open = high != 0;
+        if (open) primaries.push_back(high << 16);
+    }
+}
+
+const PrimaryKeys::Entry& PrimaryKeys::entry(char16_t unit) {
+    Entry& e = entries_[unit];
+    if (e.state != 0) return e;
+    e.state = 2;
+    if (u_isdigit(unit)) {
+        e.state = 3;
+        return e;
+    }
+    if (followers_[unit] || U16_IS_SURROGATE(unit)) return e;
+    scratch_.clear();
+    const char16_t one[1] = {unit};
+    iterate(std::u16string_view(one, 1), scratch_);
+    if (scratch_.size() > 255) return e;
+    e.offset = static_cast<std::uint32_t>(pool_.size());
+    e.count = static_cast<std::uint8_t>(scratch_.size());
+    pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
+    e.state = 1;
+    return e;
+}
+
+void PrimaryKeys::append(std::u16string_view text, std::string& out) {
+    if (!iterator_) prepare();
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < text.size();) {
+        const Entry& e = entry(text[i]);
+        if (e.state == 1) {
+            for (std::uint32_t k = 0; k < e.count; ++k)
+                writePrimary(pool_[e.offset + k], out);
+            ++i;
+            continue;
+        }
+        // A run of digits weighs as one number, whatever stands around it, unless the unit
+        // before it may begin a contraction.
+        if (e.state == 3 && (i == 0 || !starters_[text[i - 1]])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && entry(text[end]).state == 3)
+                ++end;
+            scratch_.clear();
+            iterate(text.substr(i, end - i), scratch_);
+            for (std::uint32_t p : scratch_)
+                writePrimary(p, out);
+            i = end;
+            continue;
+        }
+        out.resize(start);
+        scratch_.clear();
+        iterate(text, scratch_);
+        for (std::uint32_t p : scratch_)
+            writePrimary(p, out);
+        return;
+    }
+}
+
+} // namespace kelo
