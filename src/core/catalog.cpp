@@ -108,21 +108,6 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
     for (const SongTexts* song : titleOrder)
         libraryTracks_.push_back(song->track);
 
-    // Sorted through a permutation: moving the records would move the texts the ranks view.
-    {
-        std::vector<std::size_t> order(playlists_.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return rank(nameIDs[a]) < rank(nameIDs[b]);
-        });
-        std::vector<PlaylistInfo> sorted;
-        sorted.reserve(playlists_.size());
-        for (std::size_t i : order)
-            sorted.push_back(std::move(playlists_[i]));
-        playlists_ = std::move(sorted);
-    }
-
     // Groups by text id, filled in title order: each group is then in title order with equal
     // titles in library order, which is the genre order and the album order's last two rules.
     constexpr std::uint32_t none = UINT32_MAX;
@@ -231,6 +216,21 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
             for (const SongTexts* song : album.songs)
                 artist.tracks.push_back(song->track);
         }
+    }
+
+    // Last, since the texts table views the names: sorted through a permutation.
+    {
+        std::vector<std::size_t> order(playlists_.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return rank(nameIDs[a]) < rank(nameIDs[b]);
+        });
+        std::vector<PlaylistInfo> sorted;
+        sorted.reserve(playlists_.size());
+        for (std::size_t i : order)
+            sorted.push_back(std::move(playlists_[i]));
+        playlists_ = std::move(sorted);
     }
 
     // The first playlist in name order owns its id.
