@@ -10,8 +10,8 @@ namespace kelo {
 
 // The operations of the Music bridge that the player model uses; MusicBridge implements them and
 // tests substitute a recording double. Called from the UI thread. Every future completes once;
-// callers attach continuations with a context object (`future.then(this, ...)`) so that results
-// are handled on the UI thread.
+// callers take results on the UI thread with whenFinished (app/common/when_finished.h), which,
+// unlike Qt 6.4's then(context, ...), is safe when the context goes first.
 class MusicOperations {
 public:
     virtual ~MusicOperations() = default;

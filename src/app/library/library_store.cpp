@@ -1,5 +1,6 @@
 #include "app/library/library_store.h"
 
+#include "app/common/when_finished.h"
 #include "app/library/thumbnail_decoder.h"
 #include "platform/library/music_folder_source.h"
 
@@ -135,7 +136,11 @@ QFuture<QImage> LibraryStore::thumbnail(const QString& id, int maxPixel) {
 
 void LibraryStore::thumbnail(const QString& id, int maxPixel, QObject* context,
                              std::function<void(const QImage&)> done) {
-    thumbnail(id, maxPixel).then(context, [done = std::move(done)](QImage image) { done(image); });
+    // Qt 6.4's then(context, ...) asserts when the context dies first; the watcher does not.
+    whenFinished(thumbnail(id, maxPixel), context,
+                 [done = std::move(done)](std::optional<QImage> image) {
+                     done(image.value_or(QImage()));
+                 });
 }
 
 } // namespace kelo

@@ -1,5 +1,5 @@
 #include "app/player/player_model.h"
-#include "app/player/when_finished.h"
+#include "app/common/when_finished.h"
 
 #include <algorithm>
 #include <chrono>

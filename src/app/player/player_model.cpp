@@ -1,6 +1,6 @@
 #include "app/player/player_model.h"
 
-#include "app/player/when_finished.h"
+#include "app/common/when_finished.h"
 
 #include <QPointer>
 #include <algorithm>

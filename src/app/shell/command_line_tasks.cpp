@@ -4,7 +4,7 @@
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
-#include "app/player/when_finished.h"
+#include "app/common/when_finished.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/library_wait.h"
 #include "app/shell/self_test_report.h"
