@@ -12,11 +12,17 @@
 namespace kelo {
 
 DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
+    const QFileInfo info(path_);
+    if (!info.exists()) return;
+    // A folder, pipe or device is no settings file (and opening a pipe would block).
     QFile file(path_);
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = QStringLiteral("cannot read %1: %2").arg(path_, file.errorString());
-        qWarning("kelo: %s", qUtf8Printable(lastError_));
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        lastError_ = info.isFile()
+                         ? QStringLiteral("cannot read %1: %2").arg(path_, file.errorString())
+                         : QStringLiteral("%1 is not a regular file").arg(path_);
+        qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+        // What could not be read may still hold settings: never write over it.
+        leaveFile_ = true;
         return;
     }
     QJsonParseError error{};
@@ -43,6 +49,11 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& value) {
 }
 
 bool DefaultsStore::write() {
+    if (leaveFile_) {
+        lastError_ = QStringLiteral("%1 could not be read, so it is not replaced").arg(path_);
+        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
+        return false;
+    }
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
         lastError_ = QStringLiteral("cannot create the folder %1").arg(folder);

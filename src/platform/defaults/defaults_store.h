@@ -7,8 +7,9 @@
 namespace kelo {
 
 // The per-user key-value store: one JSON object in a file, values keeping their JSON types.
-// A missing, unreadable or corrupt file reads as an empty store and is left as it is; every
-// write replaces the whole file atomically, keeping keys this program does not know. A failed
+// A missing, unreadable or corrupt file reads as an empty store and is left as it is by
+// reading; every write replaces the whole file atomically, keeping keys this program does not
+// know, except that a file which exists but cannot be read is never written over. A failed
 // write keeps the value in memory and the old file intact. UI thread only.
 class DefaultsStore {
 public:
@@ -36,6 +37,7 @@ private:
     QString path_;
     QJsonObject values_;
     QString lastError_;
+    bool leaveFile_ = false;
 };
 
 } // namespace kelo

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kelo {
 namespace {
@@ -63,12 +64,23 @@ TEST_F(DefaultsStoreTest, BadFilesReadEmptyAndAreLeftAlone) {
     }
 }
 
-TEST_F(DefaultsStoreTest, UnreadablePathReadsEmpty) {
-    // A folder where the file should be cannot be read, even by root.
-    ASSERT_TRUE(QDir().mkpath(path_));
-    const DefaultsStore store(path_);
-    EXPECT_TRUE(store.values().isEmpty());
-    EXPECT_TRUE(QFileInfo(path_).isDir());
+TEST_F(DefaultsStoreTest, UnreadablePathsReadEmptyAndAreNeverWrittenOver) {
+    // A folder or a pipe where the file should be cannot be read, even by root; reading the
+    // pipe must not block.
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    const QString pipe = dir_.filePath(QStringLiteral("kelo/pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir_.filePath(QStringLiteral("kelo/folder.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {pipe, folder}) {
+        DefaultsStore store(path);
+        EXPECT_TRUE(store.values().isEmpty());
+        EXPECT_FALSE(store.lastError().isEmpty());
+        EXPECT_FALSE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+        EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(DefaultsStoreTest, WritesKeepTypesAndUnknownKeys) {
