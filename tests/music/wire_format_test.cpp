@@ -1,5 +1,6 @@
 #include "music/media_check.h"
 #include "music/track_metadata.h"
+#include "platform/library/unprivileged_rerun.h"
 #include "qt_printers.h"
 
 #include <QDir>
@@ -81,6 +82,13 @@ TEST(LocalPath, AcceptsOnlyLocalFileUris) {
 }
 
 TEST(RegularFile, RefusesEverythingButReadableRegularFiles) {
+    if (::geteuid() == 0) { // root reads every file: the whole test runs again as a user
+        const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
+        if (run.ran) {
+            EXPECT_EQ(run.status, 0) << "the same test as an unprivileged user";
+            return;
+        }
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath("a.wav");
     QFile f(file);

@@ -5,6 +5,7 @@
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
 #include "platform/library/sqlite_database.h"
+#include "unprivileged_rerun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -345,7 +346,12 @@ TEST_F(MusicFolderSourceTest, UnreadableRootFailsWithItsName) {
 }
 
 TEST_F(MusicFolderSourceTest, UnreadableFoldersAndFilesAreSkipped) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    if (geteuid() == 0) {
+        const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
+        if (!run.ran) GTEST_SKIP() << run.why.toStdString();
+        EXPECT_EQ(run.status, 0) << "the same test as an unprivileged user";
+        return;
+    }
     const QString locked = root + QStringLiteral("/B");
     const QString unreadable = root + QStringLiteral("/A/02 two.mp3");
     ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);
