@@ -6,6 +6,7 @@
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/command_line_tasks.h"
+#include "app/shell/library_activation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -39,10 +40,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         return;
     }
 
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive) library_->load(false);
-            });
+    loadLibraryOnActivation(*qGuiApp, *library_, this);
 
     if (!CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_)) {
         // "--snapshot" without a path: a headless run that nothing would end.

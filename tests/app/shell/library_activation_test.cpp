@@ -1,0 +1,101 @@
+#include "app/library/library_store.h"
+#include "app/shell/library_activation.h"
+#include "support/manual_clock.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace kelo::testing {
+namespace {
+
+QGuiApplication& application() {
+    return *qGuiApp;
+}
+
+std::unique_ptr<QWindow> window;
+
+// The first activation is real: a window of the offscreen platform gaining the focus. The
+// offscreen platform never makes an application inactive again, so the later returns from another
+// application are announced as the platform announces them.
+void activate() {
+    if (!window) {
+        window = std::make_unique<QWindow>();
+        window->resize(10, 10);
+        window->show();
+        window->requestActivate();
+        QSignalSpy changed(&application(), &QGuiApplication::applicationStateChanged);
+        while (QGuiApplication::applicationState() != Qt::ApplicationActive)
+            ASSERT_TRUE(changed.wait(5000)) << "the offscreen window never became active";
+        return;
+    }
+    emit application().applicationStateChanged(Qt::ApplicationInactive);
+    emit application().applicationStateChanged(Qt::ApplicationActive);
+}
+
+TEST(LibraryActivation, EveryActivationAsksForAnUnforcedReading) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("library"));
+    ManualClock clock;
+    LibraryStore library(dir.filePath("library"), QString(), dir.filePath("playlists"), clock);
+    QObject context;
+    loadLibraryOnActivation(application(), library, &context);
+
+    QSignalSpy loading(&library, &LibraryStore::loadingChanged);
+    auto waitUntilRead = [&] {
+        while (library.isLoading())
+            if (!loading.wait(10000)) return false;
+        return true;
+    };
+
+    library.load(true);
+    ASSERT_TRUE(waitUntilRead());
+    ASSERT_TRUE(library.status().isReady());
+
+    // Within a minute of the last reading the store throttles the request.
+    loading.clear();
+    activate();
+    EXPECT_EQ(loading.count(), 0);
+
+    // A minute later, returning to the application reads the library again, each time.
+    for (int round = 0; round < 2; ++round) {
+        clock.advance(61s);
+        emit application().applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_FALSE(library.isLoading()) << "becoming inactive reads nothing, round " << round;
+        activate();
+        EXPECT_TRUE(library.isLoading()) << round;
+        ASSERT_TRUE(waitUntilRead()) << round;
+    }
+}
+
+TEST(LibraryActivation, NothingOnceTheContextIsGone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("library"));
+    ManualClock clock;
+    LibraryStore library(dir.filePath("library"), QString(), dir.filePath("playlists"), clock);
+    {
+        QObject context;
+        loadLibraryOnActivation(application(), library, &context);
+    }
+    activate();
+    EXPECT_FALSE(library.isLoading());
+}
+
+} // namespace
+} // namespace kelo::testing
+
+// The application lives on the stack of main, so that it goes after the tests' window and before
+// the statics of Qt.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    kelo::testing::window.reset();
+    return status;
+}
