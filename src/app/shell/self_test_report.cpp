@@ -14,8 +14,29 @@ QString statusText(const LibraryStatus& status) {
     case LibraryStatus::Kind::Failed:
         break;
     }
-    QString message = status.message();
-    message.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    // Escaped as a quoted literal, so that the report stays on one line.
+    QString message;
+    for (const QChar c : status.message()) {
+        switch (c.unicode()) {
+        case u'\\':
+            message += QLatin1String("\\\\");
+            break;
+        case u'"':
+            message += QLatin1String("\\\"");
+            break;
+        case u'\n':
+            message += QLatin1String("\\n");
+            break;
+        case u'\r':
+            message += QLatin1String("\\r");
+            break;
+        case u'\t':
+            message += QLatin1String("\\t");
+            break;
+        default:
+            message += c;
+        }
+    }
     return QStringLiteral("failed(\"%1\")").arg(message);
 }
 

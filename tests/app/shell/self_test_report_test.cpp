@@ -32,6 +32,10 @@ TEST(SelfTestReport, LibraryLineCountsTheCatalog) {
         {LibraryStatus::failed("100% \"odd\" %1"), catalog,
          "library: failed(\"100% \\\"odd\\\" %1\") songs: 3 playlists: 2 artists: 2 albums: 2 "
          "genres: 2"},
+        // The report stays one line whatever the message holds.
+        {LibraryStatus::failed("The folder /m/two\nlines\r\tdoes not exist."), empty,
+         "library: failed(\"The folder /m/two\\nlines\\r\\tdoes not exist.\") songs: 0 "
+         "playlists: 0 artists: 0 albums: 0 genres: 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(libraryReport(c.status, c.catalog).toStdString(), c.expected);
