@@ -187,8 +187,11 @@ TEST_F(LibraryStoreTest, FailedReadingsKeepThePreviousCatalog) {
         << store->status().message().toStdString();
     EXPECT_EQ(store->catalog(), Catalog::empty());
     EXPECT_EQ(catalogChanges, 0);
+    clock.advance(std::chrono::seconds(59));
+    store->load(false);
+    EXPECT_FALSE(store->isLoading()) << "no unforced retry within a minute of the failure";
 
-    clock.advance(std::chrono::seconds(61));
+    clock.advance(std::chrono::seconds(2));
     ASSERT_TRUE(QDir().rename(away, root));
     ASSERT_TRUE(loadAndWait(false)) << "a failed reading counts for the throttle like any other";
     EXPECT_EQ(store->status(), LibraryStatus::ready());
