@@ -33,6 +33,22 @@ struct Found {
     bool parsed = false;
 };
 
+// The canonical form of a path that may not exist yet: its deepest existing folder resolved, the
+// missing rest appended.
+QString canonicalEvenIfMissing(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash < 0) break;
+        missing.prepend(existing.mid(slash + 1));
+        existing = slash == 0 ? QStringLiteral("/") : existing.left(slash);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty()) return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return missing.isEmpty() ? canonical : QDir::cleanPath(canonical + u'/' + missing.join(u'/'));
+}
+
 class Reader {
 public:
     Reader(const MusicFolderLocations& locations, const std::atomic<bool>* cancel)
@@ -60,7 +76,7 @@ public:
             playlistEntries.push_back(entriesOf(file));
 
         // Nothing under the root is written, not even our own cache.
-        const QString cachePath = PersistentID::canonicalPath(locations_.cachePath);
+        const QString cachePath = canonicalEvenIfMissing(locations_.cachePath);
         const bool cacheUnderRoot =
             root == QLatin1String("/") || cachePath.startsWith(root + u'/') || cachePath == root;
         LibraryCache cache(cacheUnderRoot ? QString() : locations_.cachePath);

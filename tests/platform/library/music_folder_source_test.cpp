@@ -312,6 +312,15 @@ TEST_F(MusicFolderSourceTest, CorruptOrLockedCacheIsNeverFatal) {
     EXPECT_FALSE(reading.stats.cacheUsed);
     EXPECT_EQ(describe(*reading.library), expected);
     EXPECT_EQ(snapshot(root), tree);
+    // The same through a link to the root, with the cache's folders not made yet.
+    const QString alias = base.filePath(QStringLiteral("alias"));
+    ASSERT_TRUE(QFile::link(root, alias));
+    reading =
+        MusicFolderSource({root, playlists, alias + QStringLiteral("/.cache/kelo/library.sqlite")})
+            .read();
+    ASSERT_TRUE(reading.library);
+    EXPECT_FALSE(reading.stats.cacheUsed);
+    EXPECT_EQ(snapshot(root), tree);
 
     // A cache that cannot be created at all.
     ASSERT_TRUE(testing::writeFile(base.filePath(QStringLiteral("file")), "x"));
