@@ -2,14 +2,48 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
 
 namespace kelo {
+namespace {
 
-AudioSinkOutput::AudioSinkOutput(QObject* parent) : QObject(parent) {}
+class SinkStream final : public AudioStream {
+public:
+    explicit SinkStream(const QAudioDevice& device) : sink_(device, AudioSinkOutput::format()) {}
+    ~SinkStream() override { sink_.stop(); }
 
-AudioSinkOutput::~AudioSinkOutput() {
-    if (sink_) sink_->stop();
+    bool play(const std::vector<float>& samples) override {
+        // Stopping first makes the new sound cut off the one playing instead of queuing behind it.
+        sink_.stop();
+        buffer_.close();
+        buffer_.setData(reinterpret_cast<const char*>(samples.data()),
+                        static_cast<qsizetype>(samples.size() * sizeof(float)));
+        buffer_.open(QIODevice::ReadOnly);
+        sink_.start(&buffer_);
+        return sink_.error() == QAudio::NoError || sink_.error() == QAudio::UnderrunError;
+    }
+
+private:
+    QBuffer buffer_;
+    QAudioSink sink_; // after the buffer it reads, so that it goes first
+};
+
+std::unique_ptr<AudioStream> openDefaultOutput() {
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) return nullptr;
+    return std::make_unique<SinkStream>(device);
 }
+
+} // namespace
+
+AudioSinkOutput::AudioSinkOutput(QObject* parent)
+    : QObject(parent), open_(openDefaultOutput), followSystem_(true) {}
+
+AudioSinkOutput::AudioSinkOutput(OpenStream open, QObject* parent)
+    : QObject(parent), open_(std::move(open)) {}
+
+AudioSinkOutput::~AudioSinkOutput() = default;
 
 QAudioFormat AudioSinkOutput::format() {
     QAudioFormat format;
@@ -20,39 +54,24 @@ QAudioFormat AudioSinkOutput::format() {
     return format;
 }
 
-bool AudioSinkOutput::start() {
-    if (sink_) return true;
-    if (!devices_) {
+bool AudioSinkOutput::play(const std::vector<float>& samples) {
+    if (followSystem_ && !devices_) {
         devices_ = std::make_unique<QMediaDevices>();
         connect(devices_.get(), &QMediaDevices::audioOutputsChanged, this,
-                &AudioSinkOutput::restart);
+                &AudioSinkOutput::outputsChanged);
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return false;
-    sink_ = std::make_unique<QAudioSink>(device, format());
-    return true;
-}
-
-void AudioSinkOutput::restart() {
-    if (!sink_) return;
-    sink_->stop();
-    sink_.reset();
-    start();
-}
-
-bool AudioSinkOutput::play(const std::vector<float>& samples) {
-    if (!start()) return false;
-    // Stopping first makes the new sound cut off the one playing instead of queuing behind it.
-    sink_->stop();
-    buffer_.close();
-    buffer_.setData(reinterpret_cast<const char*>(samples.data()),
-                    static_cast<qsizetype>(samples.size() * sizeof(float)));
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
-    if (sink_->error() == QAudio::NoError || sink_->error() == QAudio::UnderrunError) return true;
+    if (!stream_) stream_ = open_();
+    if (!stream_) return false;
+    if (stream_->play(samples)) return true;
     // The output failed: drop this sound and open it afresh for the next one.
-    sink_.reset();
+    stream_.reset();
     return false;
+}
+
+void AudioSinkOutput::outputsChanged() {
+    if (!stream_) return;
+    stream_.reset();
+    stream_ = open_();
 }
 
 } // namespace kelo

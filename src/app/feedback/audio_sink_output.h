@@ -1,39 +1,45 @@
 #pragma once
 
+#include "app/feedback/audio_stream.h"
 #include "app/feedback/sound_output.h"
 
 #include <QAudioFormat>
-#include <QBuffer>
-#include <QMediaDevices>
 #include <QObject>
+#include <functional>
 #include <memory>
 
-class QAudioSink;
+class QMediaDevices;
 
 namespace kelo {
 
-// Sound output through QAudioSink on the default audio output. Nothing touches the audio system
-// before the first sound; the sink is then opened, reopened after a failure and whenever the
-// system's audio outputs change; without an output device sounds are dropped silently. UI thread
-// only (Qt Multimedia renders on its own thread).
+// Sound output on the default audio output. Nothing touches the audio system before the first
+// sound; the stream is then opened, reopened after a failure and whenever the system's audio
+// outputs change; without an output device sounds are dropped silently. UI thread only (Qt
+// Multimedia renders on its own thread).
 class AudioSinkOutput final : public QObject, public SoundOutput {
     Q_OBJECT
 
 public:
+    // Opens a stream on the current default output; null when there is none.
+    using OpenStream = std::function<std::unique_ptr<AudioStream>()>;
+
+    // QAudioSink on the system's default output, following the changes QMediaDevices reports.
     explicit AudioSinkOutput(QObject* parent = nullptr);
+    // Streams from `open`; the caller reports output changes through outputsChanged().
+    explicit AudioSinkOutput(OpenStream open, QObject* parent = nullptr);
     ~AudioSinkOutput() override;
 
     bool play(const std::vector<float>& samples) override;
+    // The outputs changed: an open stream is reopened on the default output at once.
+    void outputsChanged();
 
     static QAudioFormat format();
 
 private:
-    bool start();
-    void restart();
-
+    OpenStream open_;
+    bool followSystem_ = false;
     std::unique_ptr<QMediaDevices> devices_;
-    QBuffer buffer_;
-    std::unique_ptr<QAudioSink> sink_;
+    std::unique_ptr<AudioStream> stream_;
 };
 
 } // namespace kelo

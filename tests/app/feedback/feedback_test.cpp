@@ -118,5 +118,97 @@ TEST(AudioSinkOutput, PlaysWhereThereIsAnOutputAndDropsSilentlyWhereNot) {
     QCoreApplication::processEvents();
 }
 
+// Streams that record what they play, on an output that the test plugs in, breaks and changes.
+class FakeOutputs {
+public:
+    class Stream final : public AudioStream {
+    public:
+        Stream(FakeOutputs& outputs, int number) : outputs_(outputs), number_(number) {}
+        ~Stream() override { outputs_.closed.push_back(number_); }
+        bool play(const std::vector<float>& samples) override {
+            outputs_.played.push_back({number_, samples.size()});
+            return !outputs_.failing;
+        }
+
+    private:
+        FakeOutputs& outputs_;
+        int number_;
+    };
+
+    AudioSinkOutput::OpenStream opener() {
+        return [this]() -> std::unique_ptr<AudioStream> {
+            ++opened;
+            if (!present) return nullptr;
+            return std::make_unique<Stream>(*this, opened);
+        };
+    }
+
+    bool present = true;
+    bool failing = false;
+    int opened = 0;                                  // attempts to open a stream
+    std::vector<std::pair<int, std::size_t>> played; // stream number, frames
+    std::vector<int> closed;                         // stream numbers
+};
+
+TEST(AudioSinkOutputStreams, OpensOnTheFirstSoundAndPlaysEachFromItsStart) {
+    FakeOutputs outputs;
+    AudioSinkOutput output(outputs.opener());
+    EXPECT_EQ(outputs.opened, 0);
+    const std::vector<float> click = synthesizeSound(clickShape), tick = synthesizeSound(tickShape);
+    EXPECT_TRUE(output.play(click));
+    EXPECT_TRUE(output.play(tick));
+    EXPECT_EQ(outputs.opened, 1);
+    EXPECT_EQ(outputs.played, (std::vector<std::pair<int, std::size_t>>{{1, 396}, {1, 220}}));
+}
+
+TEST(AudioSinkOutputStreams, WithoutAnOutputEachSoundTriesAgain) {
+    FakeOutputs outputs;
+    outputs.present = false;
+    AudioSinkOutput output(outputs.opener());
+    const std::vector<float> click = synthesizeSound(clickShape);
+    EXPECT_FALSE(output.play(click));
+    EXPECT_FALSE(output.play(click));
+    EXPECT_EQ(outputs.opened, 2);
+    output.outputsChanged(); // nothing open, nothing to reopen
+    EXPECT_EQ(outputs.opened, 2);
+
+    outputs.present = true;
+    EXPECT_TRUE(output.play(click));
+    EXPECT_EQ(outputs.played, (std::vector<std::pair<int, std::size_t>>{{3, 396}}));
+}
+
+TEST(AudioSinkOutputStreams, AFailedOutputIsDroppedAndOpenedAfreshForTheNextSound) {
+    FakeOutputs outputs;
+    AudioSinkOutput output(outputs.opener());
+    const std::vector<float> click = synthesizeSound(clickShape);
+    outputs.failing = true;
+    EXPECT_FALSE(output.play(click));
+    EXPECT_EQ(outputs.closed, std::vector<int>{1});
+    outputs.failing = false;
+    EXPECT_TRUE(output.play(click));
+    EXPECT_EQ(outputs.opened, 2);
+    EXPECT_EQ(outputs.played.back(), (std::pair<int, std::size_t>{2, 396}));
+}
+
+TEST(AudioSinkOutputStreams, AnOutputChangeReopensTheStreamAtOnce) {
+    FakeOutputs outputs;
+    AudioSinkOutput output(outputs.opener());
+    const std::vector<float> tick = synthesizeSound(tickShape);
+    ASSERT_TRUE(output.play(tick));
+    output.outputsChanged();
+    EXPECT_EQ(outputs.closed, std::vector<int>{1});
+    EXPECT_EQ(outputs.opened, 2);
+    EXPECT_TRUE(output.play(tick));
+    EXPECT_EQ(outputs.played.back(), (std::pair<int, std::size_t>{2, 220}));
+
+    // The new default output is gone too: the next sound tries again.
+    outputs.present = false;
+    output.outputsChanged();
+    EXPECT_FALSE(output.play(tick));
+    outputs.present = true;
+    EXPECT_TRUE(output.play(tick));
+    EXPECT_EQ(outputs.played.back(), (std::pair<int, std::size_t>{5, 220}));
+}
+
 } // namespace
 } // namespace kelo::testing
