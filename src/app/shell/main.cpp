@@ -10,9 +10,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const kelo::CommandLine commandLine(arguments);
-    // Headless runs need no display server, so that they work over SSH and in CI.
+    // Headless runs need no display server, whatever platform the session names, so that they
+    // work over SSH and in CI.
     const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!commandLine.isInteractive() && !platformChosen) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!commandLine.isInteractive()) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (commandLine.isInteractive() && !platformChosen && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         std::fputs("kelo: no display server to show the device on; "

@@ -21,13 +21,17 @@ struct SelfTestRun {
     qint64 milliseconds = 0;
 };
 
-// Runs kelo --selftest-music with the test's environment minus `without`, with no display.
-SelfTestRun selfTest(const QStringList& without = {}) {
+// Runs kelo --selftest-music with the test's environment minus `without` and with `with`, with
+// no display.
+SelfTestRun selfTest(const QStringList& without = {},
+                     const QList<std::pair<QString, QString>>& with = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(name);
     for (const QString& name : without)
         environment.remove(name);
+    for (const auto& [name, value] : with)
+        environment.insert(name, value);
     QProcess kelo;
     kelo.setProcessEnvironment(environment);
     QElapsedTimer timer;
@@ -104,6 +108,15 @@ TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
     const SelfTestRun run = selfTest({"DBUS_SESSION_BUS_ADDRESS"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
+}
+
+TEST_F(SelfTest, RunsWithoutADisplayWhateverPlatformTheSessionNames) {
+    stopPlayer();
+    for (const char* platform : {"xcb", "wayland"}) {
+        const SelfTestRun run = selfTest({}, {{"QT_QPA_PLATFORM", platform}});
+        EXPECT_EQ(run.exitCode, 0) << platform;
+        EXPECT_EQ(run.lines, QStringList{fullLibrary}) << platform;
+    }
 }
 
 TEST_F(SelfTest, AMissingLibraryFolderIsAFailedStatus) {
