@@ -2,6 +2,7 @@
 
 #include "platform/script/specifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,9 @@ Descriptor Descriptor::list(QList<Descriptor> items) {
     Descriptor d;
     d.kind_ = Kind::List;
     d.items_ = std::move(items);
+    for (const Descriptor& item : d.items_)
+        d.depth_ = std::max(d.depth_, item.depth_);
+    ++d.depth_;
     return d;
 }
 
@@ -53,6 +57,9 @@ Descriptor Descriptor::record(QList<Field> fields) {
     Descriptor d;
     d.kind_ = Kind::Record;
     d.fields_ = std::move(fields);
+    for (const Field& field : d.fields_)
+        d.depth_ = std::max(d.depth_, field.second.depth_);
+    ++d.depth_;
     return d;
 }
 

@@ -34,6 +34,9 @@ public:
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
 
+    // How many lists and records this value nests: 0 for a plain value, 1 for a flat list.
+    int depth() const { return depth_; }
+
     // List items (a list's length; 0 for anything else).
     int count() const;
     // The item at a 1-based index of a list; absent outside 1..count().
@@ -66,6 +69,7 @@ private:
     QList<Field> fields_;
     QByteArray data_;
     std::shared_ptr<const Specifier> specifier_;
+    int depth_ = 0;
 };
 
 // The error of a script run, as the platform's error dictionary: either part may be missing.

@@ -11,6 +11,9 @@ namespace {
 
 // Bounds the work of one run, so that a script that never ends fails instead of hanging.
 constexpr qint64 maximumSteps = 5'000'000;
+// Bounds how deeply lists and records nest, so that copying, comparing and freeing a value
+// cannot exhaust the stack.
+constexpr int maximumNesting = 1000;
 
 QString key(const QString& name) {
     return name.toLower();
@@ -204,10 +207,16 @@ Evaluator::Flow Evaluator::runRepeat(const Stmt& stmt) {
 // ---- values
 
 Descriptor Evaluator::resolve(const Value& value) {
-    if (!value.reference) return value.value;
-    Descriptor got = take(value.application->get(*value.reference));
+    if (!value.reference) return shallow(value.value);
+    Descriptor got = shallow(take(value.application->get(*value.reference)));
     adopt(got, value.application);
     return got;
+}
+
+const Descriptor& Evaluator::shallow(const Descriptor& value) {
+    if (value.depth() > maximumNesting)
+        raise(Failure{errors::general, QStringLiteral("Lists and records nest too deeply.")});
+    return value;
 }
 
 void Evaluator::adopt(const Descriptor& value, Application* application) {

@@ -40,6 +40,8 @@ private:
     Value evaluate(const ast::Expr& expr);
     Descriptor resolved(const ast::Expr& expr) { return resolve(evaluate(expr)); }
     Descriptor resolve(const Value& value);
+    // The value itself, unless it nests lists and records too deeply.
+    static const Descriptor& shallow(const Descriptor& value);
     Value evaluateReference(const ast::Expr& expr);
     Value localReference(const ast::Expr& expr, const Descriptor& container);
     Value evaluateCommand(const ast::Expr& expr);

@@ -186,6 +186,13 @@ TEST_F(EvaluatorTest, ErrorsInsideAndOutsideTry) {
         {"error \"outside\" number 5", "error 5"},
         {"try\nerror number -1743\non error m number n\nreturn {m, n}\nend try", "{\"\", -1743}"},
         {"try\nrepeat\nend repeat\non error\nreturn \"caught\"\nend try", "error -2700"},
+        // Values nested without end fail instead of exhausting the stack.
+        {"set x to {}\nrepeat 200000 times\nset x to {x}\nend repeat\nreturn 1", "error -2700"},
+        {"set r to {a:0}\nrepeat 200000 times\nset r to {a:r} & {b:1}\nend repeat", "error -2700"},
+        {"set x to {}\ntry\nrepeat 200000 times\nset x to {x}\nend repeat\non error number "
+         "n\nreturn n\nend try",
+         "-2700"},
+        {"set x to {}\nrepeat 200 times\nset x to {x}\nend repeat\nreturn count of x", "1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(QString::fromUtf8(c.source)), QString::fromUtf8(c.expected)) << c.source;
