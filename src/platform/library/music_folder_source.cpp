@@ -161,6 +161,12 @@ private:
         found.fileClass =
             found.regular ? classifyLibraryFile(info.fileName()) : LibraryFileClass::Ignored;
         found.underRoot = false;
+        // Folders outside the root were not walked: their picture is looked for once here.
+        if (found.fileClass == LibraryFileClass::Audio &&
+            lookedForArt_.insert(found.folder).second && !folderArt_.count(found.folder)) {
+            const QString art = folderArtIn(found.folder);
+            if (!art.isEmpty()) folderArt_.emplace(found.folder, art);
+        }
         const std::size_t index = found_.size();
         byPath_.emplace(canonical, index);
         if (entry != canonical) byPath_.emplace(entry, index);
@@ -296,6 +302,7 @@ private:
     std::vector<std::size_t> rootOrder_;
     std::unordered_map<QString, std::size_t> byPath_;
     std::unordered_map<QString, QString> folderArt_;
+    std::unordered_set<QString> lookedForArt_;
     std::vector<WalkedFile> playlistFiles_;
     std::unordered_set<QString> playlistPaths_;
     ReadingStats stats_;

@@ -162,6 +162,8 @@ protected:
 };
 
 TEST_F(MusicFolderSourceTest, YieldsItemsAndPlaylistsOfTheFolder) {
+    const QByteArray outsideCover = testing::makeJpeg(4, 4, Qt::blue, Qt::blue);
+    ASSERT_TRUE(testing::writeFile(outside + QStringLiteral("/folder.jpg"), outsideCover));
     const auto before = snapshot(root);
     const MusicFolderSource::Reading reading = source().read();
     ASSERT_TRUE(reading.library) << reading.error.toStdString();
@@ -201,6 +203,8 @@ TEST_F(MusicFolderSourceTest, YieldsItemsAndPlaylistsOfTheFolder) {
     EXPECT_EQ(untagged.artistName, std::nullopt);
     EXPECT_TRUE(untagged.artworkData().isEmpty());
     EXPECT_EQ(byName.at(QStringLiteral("outside.ogg"))->mediaKind, MediaKind::Song);
+    EXPECT_EQ(byName.at(QStringLiteral("outside.ogg"))->artworkData(), outsideCover)
+        << "a song that only a playlist reaches has its folder's picture too";
     EXPECT_EQ(byName.at(QStringLiteral("film.m4v"))->mediaKind, MediaKind::Movie);
     EXPECT_EQ(byName.at(QStringLiteral("book.m4b"))->mediaKind, MediaKind::Audiobook);
     for (const char* notSong :
