@@ -1,8 +1,9 @@
-#include "app/player/player_model.h"
 #include "app/common/when_finished.h"
+#include "app/player/player_model.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace kelo {
 namespace {
@@ -54,14 +55,14 @@ void PlayerModel::previous() {
 }
 
 void PlayerModel::adjustVolume(int delta) {
-    setVolume(std::clamp(volume_ + delta, 0, 100));
+    setVolume(static_cast<int>(std::clamp<qint64>(qint64(volume_) + delta, 0, 100)));
     holdUntil_ = clock_.now() + holdWindow;
     pendingVolume_ = volume_;
     if (!flushing_) flushLater();
 }
 
 void PlayerModel::seek(double delta) {
-    if (!track_ || !(track_->duration > 0)) return;
+    if (!track_ || !(track_->duration > 0) || std::isnan(delta)) return;
     const auto now = clock_.now();
     const double target =
         std::min(std::max(track_->duration - 1, 0.0), std::max(position(now) + delta, 0.0));

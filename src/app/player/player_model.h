@@ -69,6 +69,7 @@ public:
     Q_INVOKABLE void next();
     Q_INVOKABLE void previous();
     Q_INVOKABLE void adjustVolume(int delta);
+    // A delta that is not a number changes nothing.
     Q_INVOKABLE void seek(double delta);
     Q_INVOKABLE void setShuffle(bool on);
     Q_INVOKABLE void setRepeat(RepeatMode mode);

@@ -1,5 +1,7 @@
 #include "player_fixture.h"
 
+#include <limits>
+
 using namespace std::chrono_literals;
 
 namespace kelo::testing {
@@ -118,7 +120,12 @@ TEST_F(PlayerCommands, VolumeBurstSendsTheLastValueOnce) {
 }
 
 TEST_F(PlayerCommands, VolumeStaysWithinRange) {
-    const std::tuple<int, int, int> cases[] = {{98, 6, 100}, {3, -6, 0}, {50, 6, 56}, {0, -1, 0}};
+    const std::tuple<int, int, int> cases[] = {{98, 6, 100},
+                                               {3, -6, 0},
+                                               {50, 6, 56},
+                                               {0, -1, 0},
+                                               {50, std::numeric_limits<int>::max(), 100},
+                                               {50, std::numeric_limits<int>::min(), 0}};
     for (auto [start, delta, expected] : cases) {
         clock.advance(2s); // past any hold
         pollWith(snap("playing", song("A"), start));
@@ -176,6 +183,8 @@ TEST_F(PlayerCommands, SeekWithoutAPlayableTrackDoesNothing) {
     model.seek(10);
     pollWith(snap("playing", song("A", 0), 40, 0));
     model.seek(10);
+    pollWith(snap("paused", song("B", 200), 40, 0));
+    model.seek(std::numeric_limits<double>::quiet_NaN());
     clock.advance(1s);
     EXPECT_TRUE(music.calls.isEmpty());
     EXPECT_EQ(model.position(clock.now()), 0);
