@@ -33,6 +33,7 @@ DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
                 ? QStringLiteral("%1 is not valid JSON: %2").arg(path_, error.errorString())
                 : QStringLiteral("%1 does not hold a JSON object").arg(path_);
         qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+        corrupt_ = true;
         return;
     }
     values_ = document.object();
@@ -50,16 +51,13 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& value) {
 
 bool DefaultsStore::write() {
     if (leaveFile_) {
-        lastError_ = QStringLiteral("%1 could not be read, so it is not replaced").arg(path_);
-        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
-        return false;
+        return failWrite(QStringLiteral("%1 could not be read, so it is not replaced").arg(path_));
     }
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
-        lastError_ = QStringLiteral("cannot create the folder %1").arg(folder);
-        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
-        return false;
+        return failWrite(QStringLiteral("cannot create the folder %1").arg(folder));
     }
+    if (corrupt_ && !keepCorruptCopy()) return false;
     // QSaveFile writes beside the file and renames over it, so a crash never leaves it torn.
     QSaveFile file(path_);
     const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
@@ -67,12 +65,41 @@ bool DefaultsStore::write() {
     if (!written) file.cancelWriting();
     written = written && file.commit();
     if (!written) {
-        lastError_ = QStringLiteral("cannot write %1: %2").arg(path_, file.errorString());
-        qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
-        return false;
+        return failWrite(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
     }
+    corrupt_ = false;
     lastError_.clear();
     return true;
+}
+
+bool DefaultsStore::failWrite(const QString& why) {
+    lastError_ = why;
+    qWarning("kelo: %s; the setting is kept for this run only", qUtf8Printable(lastError_));
+    return false;
+}
+
+bool DefaultsStore::keepCorruptCopy() {
+    const QFileInfo info(path_);
+    if (!info.exists()) return true;
+    QFile original(path_);
+    const QString copyPath = path_ + QStringLiteral(".corrupt");
+    QSaveFile copy(copyPath);
+    // Something other than a file there now could block the reading.
+    bool kept =
+        info.isFile() && original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly);
+    if (kept) {
+        const QByteArray bytes = original.readAll();
+        kept = copy.write(bytes) == bytes.size();
+    }
+    if (!kept) copy.cancelWriting();
+    if (kept && copy.commit()) {
+        qWarning("kelo: the unreadable settings of %s are kept in %s", qUtf8Printable(path_),
+                 qUtf8Printable(copyPath));
+        return true;
+    }
+    return failWrite(
+        QStringLiteral("cannot keep a copy of the corrupt %1 in %2, so it is not replaced")
+            .arg(path_, copyPath));
 }
 
 } // namespace kelo

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelo {
 namespace {
@@ -61,6 +62,7 @@ TEST_F(DefaultsStoreTest, BadFilesReadEmptyAndAreLeftAlone) {
         EXPECT_TRUE(store.values().isEmpty()) << bytes.toStdString();
         EXPECT_FALSE(store.lastError().isEmpty()) << bytes.toStdString();
         EXPECT_EQ(readAll(path_), bytes);
+        EXPECT_FALSE(QFile::exists(path_ + QStringLiteral(".corrupt")));
     }
 }
 
@@ -137,13 +139,48 @@ TEST_F(DefaultsStoreTest, FailedWriteKeepsTheValueInMemory) {
 
 TEST_F(DefaultsStoreTest, CorruptFileIsReplacedOnlyByAWrite) {
     ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    const QString copy = path_ + QStringLiteral(".corrupt");
+    // An older copy gives way to the newer corrupt file.
+    writeAll(copy, "older");
     writeAll(path_, "{ torn");
     DefaultsStore store(path_);
     EXPECT_EQ(readAll(path_), "{ torn");
+    EXPECT_EQ(readAll(copy), "older");
     EXPECT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
     EXPECT_EQ(storedObject(path_),
               (QJsonObject{{QStringLiteral("shell"), QStringLiteral("black")}}));
     EXPECT_TRUE(store.lastError().isEmpty());
+    // What the write replaced is kept beside it, and only once.
+    EXPECT_EQ(readAll(copy), "{ torn");
+    EXPECT_TRUE(store.setValue(QStringLiteral("scale"), 2.0));
+    EXPECT_EQ(readAll(copy), "{ torn");
+}
+
+TEST_F(DefaultsStoreTest, CorruptFileIsNotReplacedWhenNoCopyCanBeKept) {
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
+    // A folder where the copy would go.
+    ASSERT_TRUE(QDir().mkpath(path_ + QStringLiteral(".corrupt")));
+    writeAll(path_, "[\"not an object\"]");
+    DefaultsStore store(path_);
+    EXPECT_FALSE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
+    EXPECT_EQ(readAll(path_), "[\"not an object\"]");
+    EXPECT_TRUE(QFileInfo(path_ + QStringLiteral(".corrupt")).isDir());
+}
+
+TEST_F(DefaultsStoreTest, WriteReplacesTheFileRatherThanRewritingIt) {
+    // A hard link to the old file keeps the old content when the file is replaced whole; a
+    // write in place would change both.
+    DefaultsStore store(path_);
+    ASSERT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+    const QString link = dir_.filePath(QStringLiteral("old.json"));
+    ASSERT_EQ(::link(QFile::encodeName(path_).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray before = readAll(path_);
+    ASSERT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("platinum")));
+    EXPECT_EQ(readAll(link), before);
+    EXPECT_EQ(storedObject(path_).value(QStringLiteral("shell")),
+              QJsonValue(QStringLiteral("platinum")));
 }
 
 TEST_F(DefaultsStoreTest, DefaultPathFollowsXdgConfigHome) {
