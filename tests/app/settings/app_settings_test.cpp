@@ -6,8 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,13 @@ TEST_F(AppSettingsTest, ReadRules) {
         {R"({"scale": 3.0})", {Shell::platinum, Accent::orange, true, true, 3.0}},
         {R"({"scale": 0.01})", {Shell::platinum, Accent::orange, true, true, 0.01}},
         {R"({"scale": "2"})", {}},
+        {R"({"scale": 2})", {Shell::platinum, Accent::orange, true, true, 2.0}},
+        {R"({"scale": null})", {}},
+        {R"({"scale": true})", {}},
+        {R"({"scale": 1e308})", {Shell::platinum, Accent::orange, true, true, 1e308}},
+        // JSON holds no infinity or NaN: such a file is corrupt and reads as all defaults.
+        {R"({"shell": "black", "scale": 1e999})", {}},
+        {R"({"shell": "black", "scale": NaN})", {}},
         {R"({"Shell": "black", "SCALE": 2})", {}},
         {R"({"shell": "black", "accent": "green", "clickSound": false, "haptics": false,
              "scale": 0.8})",
@@ -208,6 +217,23 @@ TEST_F(AppSettingsTest, ValuesSurviveARestart) {
     EXPECT_FALSE(next.clickSound());
     EXPECT_FALSE(next.haptics());
     EXPECT_EQ(next.scale(), 1.5);
+}
+
+TEST_F(AppSettingsTest, NonFiniteScaleKeepsTheFileReadable) {
+    for (const double scale : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+        {
+            DefaultsStore store(path_);
+            AppSettings settings(store);
+            settings.setShell(Shell::black);
+            settings.setScale(scale);
+        }
+        DefaultsStore store(path_);
+        EXPECT_TRUE(store.lastError().isEmpty()) << scale;
+        const AppSettings next(store);
+        EXPECT_EQ(next.shell(), Shell::black) << scale;
+        EXPECT_EQ(next.scale(), 1.0) << scale;
+        QFile::remove(path_);
+    }
 }
 
 TEST_F(AppSettingsTest, CorruptFileGivesDefaultsUntilTheFirstWrite) {
