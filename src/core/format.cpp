@@ -10,8 +10,9 @@ namespace kelo::Format {
 std::string clock(double seconds) {
     if (!std::isfinite(seconds)) return "0:00";
     const double whole = std::floor(seconds);
-    // Clamped so that the conversion is defined; no play time comes near either end.
-    constexpr double limit = 9.0e15;
+    // Clamped to the largest double below 2^63, so that the conversion is defined and exact for
+    // every whole number of seconds the integer type holds.
+    constexpr double limit = 0x1p63 - 1024.0;
     const std::int64_t n = whole > limit ? static_cast<std::int64_t>(limit)
                                          : static_cast<std::int64_t>(std::max(whole, -1.0));
     const std::int64_t t = n < 0 ? 0 : n;

@@ -8,7 +8,7 @@
 namespace kelo::Format {
 
 // A play time without fractions: "m:ss" under an hour, "h:mm:ss" from an hour on; negative and
-// non-finite input gives "0:00".
+// non-finite input gives "0:00"; past 2^63 seconds the hours stop growing.
 std::string clock(double seconds);
 
 // Exactly 16 upper-case hexadecimal digits.

@@ -26,6 +26,9 @@ TEST(Format, Clock) {
         {-0.5, "0:00"},
         {600, "10:00"},
         {360000 * 10 + 1, "1000:00:01"},
+        // Exact as long as the whole seconds fit the integer type.
+        {1e16, "2777777777777:46:40"},
+        {9.2e18, "2555555555555555:33:20"},
         {std::nan(""), "0:00"},
         {std::numeric_limits<double>::infinity(), "0:00"},
         {-std::numeric_limits<double>::infinity(), "0:00"},
