@@ -14,6 +14,21 @@ constexpr qint64 maximumSteps = 5'000'000;
 // Bounds how deeply lists and records nest, so that copying, comparing and freeing a value
 // cannot exhaust the stack.
 constexpr int maximumNesting = 1000;
+// Bounds how deeply expressions are descended, for the same reason.
+constexpr int maximumDescent = 1000;
+
+// Counts one level of descent into an expression for as long as it lives.
+class Descent {
+public:
+    explicit Descent(int& depth) : depth_(++depth) {}
+    ~Descent() { --depth_; }
+    Descent(const Descent&) = delete;
+    Descent& operator=(const Descent&) = delete;
+    bool tooDeep() const { return depth_ > maximumDescent; }
+
+private:
+    int& depth_;
+};
 
 QString key(const QString& name) {
     return name.toLower();
@@ -249,6 +264,9 @@ Descriptor Evaluator::asDescriptor(const Value& value) const {
 }
 
 Evaluator::Value Evaluator::evaluate(const Expr& e) {
+    const Descent descent(descent_);
+    if (descent.tooDeep())
+        raise(Failure{errors::general, QStringLiteral("The expression is nested too deeply.")});
     switch (e.kind) {
     case Expr::Kind::Literal:
         return Value{e.literal, nullptr, nullptr};

@@ -75,6 +75,7 @@ private:
     std::vector<SpecifierPtr> owned_; // keeps the keys of owners_ alive
     Descriptor result_;
     qint64 steps_ = 0;
+    int descent_ = 0; // expressions being evaluated, one inside the other
 };
 
 } // namespace kelo::script

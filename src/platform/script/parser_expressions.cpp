@@ -21,7 +21,9 @@ ExprPtr binary(Op op, ExprPtr left, ExprPtr right) {
 ExprPtr Parser::parseExpression() {
     DepthGuard guard(*this);
     ExprPtr left = parseAnd();
+    ChainGuard chain(*this);
     while (isWord("or")) {
+        chain.link();
         advance();
         left = binary(Op::Or, std::move(left), parseAnd());
     }
@@ -30,7 +32,9 @@ ExprPtr Parser::parseExpression() {
 
 ExprPtr Parser::parseAnd() {
     ExprPtr left = parseNot();
+    ChainGuard chain(*this);
     while (isWord("and")) {
+        chain.link();
         advance();
         left = binary(Op::And, std::move(left), parseNot());
     }
@@ -91,8 +95,10 @@ std::optional<Op> Parser::comparisonOperator() {
 
 ExprPtr Parser::parseComparison() {
     ExprPtr left = parseCoercion();
+    ChainGuard chain(*this);
     for (;;) {
         if (isWord("exists")) {
+            chain.link();
             auto e = makeExpr(Expr::Kind::Exists);
             advance();
             e->items.push_back(std::move(left));
@@ -101,13 +107,16 @@ ExprPtr Parser::parseComparison() {
         }
         const std::optional<Op> op = comparisonOperator();
         if (!op) return left;
+        chain.link();
         left = binary(*op, std::move(left), parseCoercion());
     }
 }
 
 ExprPtr Parser::parseCoercion() {
     ExprPtr left = parseConcat();
+    ChainGuard chain(*this);
     while (isWord("as")) {
+        chain.link();
         advance();
         auto e = makeExpr(Expr::Kind::Coerce);
         static const char* const classes[][2] = {
@@ -135,7 +144,9 @@ ExprPtr Parser::parseCoercion() {
 
 ExprPtr Parser::parseConcat() {
     ExprPtr left = parseAdditive();
+    ChainGuard chain(*this);
     while (isSymbol("&")) {
+        chain.link();
         advance();
         left = binary(Op::Concat, std::move(left), parseAdditive());
     }
@@ -144,7 +155,9 @@ ExprPtr Parser::parseConcat() {
 
 ExprPtr Parser::parseAdditive() {
     ExprPtr left = parseMultiplicative();
+    ChainGuard chain(*this);
     for (;;) {
+        if (isSymbol("+") || isSymbol("-")) chain.link();
         if (isSymbol("+")) {
             advance();
             left = binary(Op::Add, std::move(left), parseMultiplicative());
@@ -159,6 +172,7 @@ ExprPtr Parser::parseAdditive() {
 
 ExprPtr Parser::parseMultiplicative() {
     ExprPtr left = parsePower();
+    ChainGuard chain(*this);
     for (;;) {
         Op op;
         if (isSymbol("*"))
@@ -171,6 +185,7 @@ ExprPtr Parser::parseMultiplicative() {
             op = Op::Modulo;
         else
             return left;
+        chain.link();
         advance();
         left = binary(op, std::move(left), parsePower());
     }

@@ -79,6 +79,15 @@ public:
         ~DepthGuard() { --parser.depth_; }
         Parser& parser;
     };
+    // A chain such as a + b + c builds a tree as deep as it is long: each link counts as one
+    // level of nesting until the chain ends.
+    struct ChainGuard {
+        explicit ChainGuard(Parser& parser) : parser(parser) {}
+        ~ChainGuard() { parser.depth_ -= links; }
+        void link();
+        Parser& parser;
+        int links = 0;
+    };
 
 private:
     const QList<Token>& tokens_;

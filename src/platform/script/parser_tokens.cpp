@@ -34,6 +34,13 @@ Parser::DepthGuard::DepthGuard(Parser& p) : parser(p) {
     }
 }
 
+void Parser::ChainGuard::link() {
+    if (parser.depth_ + 1 > maximumDepth)
+        parser.fail(QStringLiteral("The script is nested too deeply."));
+    ++parser.depth_;
+    ++links;
+}
+
 void Parser::pushTerms(const Application* application) {
     if (!application) {
         termStack_.push_back(termStack_.front());

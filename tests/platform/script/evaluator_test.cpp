@@ -228,6 +228,24 @@ TEST_F(EvaluatorTest, SyntaxErrorsNameTheirLine) {
     EXPECT_EQ(run(QStringLiteral("return ") + QString(5000, QLatin1Char('(')) +
                   QStringLiteral("1") + QString(5000, QLatin1Char(')'))),
               QStringLiteral("error -2741"));
+    // So is an operator chain that would build as deep a tree, of any operator.
+    for (const char* link :
+         {" + 1", " & \"a\"", " or true", " and true", " = 1", " as text", " exists", " * 1"}) {
+        QString chain = QStringLiteral("return 1");
+        for (int i = 0; i < 50000; ++i)
+            chain += QString::fromUtf8(link);
+        EXPECT_EQ(run(chain), QStringLiteral("error -2741")) << link;
+    }
+    EXPECT_EQ(run(QStringLiteral("return 1") + QString(" + 1").repeated(150)),
+              QStringLiteral("151"));
+    // Parentheses that each hold a chain parse, but descend deeper than the evaluator goes.
+    QString nested = QStringLiteral("1");
+    for (int level = 90; level >= 1; --level)
+        nested = QStringLiteral("(") + nested + QString(" + 1").repeated(195 - 2 * level) +
+                 QStringLiteral(")");
+    const QString source = QStringLiteral("return ") + nested;
+    EXPECT_FALSE(CompiledScript(source, environment).syntaxError());
+    EXPECT_EQ(run(source), QStringLiteral("error -2700"));
 }
 
 // The application's object model, through its terminology.
