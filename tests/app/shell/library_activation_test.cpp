@@ -64,13 +64,16 @@ TEST(LibraryActivation, EveryActivationAsksForAnUnforcedReading) {
     EXPECT_EQ(loading.count(), 0);
 
     // A minute later, returning to the application reads the library again, each time.
+    // (A reading of an empty folder may end before load() returns: the readings are counted by
+    // their start and end announcements.)
     for (int round = 0; round < 2; ++round) {
         clock.advance(61s);
         emit application().applicationStateChanged(Qt::ApplicationInactive);
-        EXPECT_FALSE(library.isLoading()) << "becoming inactive reads nothing, round " << round;
+        EXPECT_EQ(loading.count(), 0) << "becoming inactive reads nothing, round " << round;
         activate();
-        EXPECT_TRUE(library.isLoading()) << round;
         ASSERT_TRUE(waitUntilRead()) << round;
+        EXPECT_EQ(loading.count(), 2) << "one reading started and ended, round " << round;
+        loading.clear();
     }
 }
 
@@ -83,8 +86,10 @@ TEST(LibraryActivation, NothingOnceTheContextIsGone) {
         QObject context;
         loadLibraryOnActivation(application(), library, &context);
     }
+    QSignalSpy loading(&library, &LibraryStore::loadingChanged);
     activate();
-    EXPECT_FALSE(library.isLoading());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loading.count(), 0);
 }
 
 } // namespace
