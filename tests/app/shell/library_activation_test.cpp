@@ -39,21 +39,26 @@ void activate() {
     emit application().applicationStateChanged(Qt::ApplicationActive);
 }
 
-TEST(LibraryActivation, EveryActivationAsksForAnUnforcedReading) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("library"));
-    ManualClock clock;
-    LibraryStore library(dir.filePath("library"), QString(), dir.filePath("playlists"), clock);
-    QObject context;
-    loadLibraryOnActivation(application(), library, &context);
+// A store on an empty music folder, its readings announced to `loading`.
+class LibraryActivation : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkpath("library")); }
 
-    QSignalSpy loading(&library, &LibraryStore::loadingChanged);
-    auto waitUntilRead = [&] {
+    bool waitUntilRead() {
         while (library.isLoading())
             if (!loading.wait(10000)) return false;
         return true;
-    };
+    }
 
+    QTemporaryDir dir;
+    ManualClock clock;
+    LibraryStore library{dir.filePath("library"), QString(), dir.filePath("playlists"), clock};
+    QSignalSpy loading{&library, &LibraryStore::loadingChanged};
+};
+
+TEST_F(LibraryActivation, EveryActivationAsksForAnUnforcedReading) {
+    QObject context;
+    loadLibraryOnActivation(application(), library, &context);
     library.load(true);
     ASSERT_TRUE(waitUntilRead());
     ASSERT_TRUE(library.status().isReady());
@@ -77,16 +82,11 @@ TEST(LibraryActivation, EveryActivationAsksForAnUnforcedReading) {
     }
 }
 
-TEST(LibraryActivation, NothingOnceTheContextIsGone) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("library"));
-    ManualClock clock;
-    LibraryStore library(dir.filePath("library"), QString(), dir.filePath("playlists"), clock);
+TEST_F(LibraryActivation, NothingOnceTheContextIsGone) {
     {
         QObject context;
         loadLibraryOnActivation(application(), library, &context);
     }
-    QSignalSpy loading(&library, &LibraryStore::loadingChanged);
     activate();
     QCoreApplication::processEvents();
     EXPECT_EQ(loading.count(), 0);
