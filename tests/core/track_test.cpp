@@ -89,6 +89,24 @@ TEST(Track, CanonicallyEquivalentTextsAreEqual) {
     EXPECT_EQ(PlaylistInfo("P", "Me\u0301lange", {"A"}), PlaylistInfo("P", "M\u00e9lange", {"A"}));
 }
 
+TEST(Track, CanonicalEquivalenceInEveryRecordsHash) {
+    // Two marks below and above in either order are one text, though no precomposed form exists.
+    const std::string above = "q\u0307\u0323", below = "q\u0323\u0307";
+    const Track a("ID", above, above, above, above, above, 1, 1, 10, true);
+    const Track b("ID", below, below, below, below, below, 1, 1, 10, true);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<Track>{}(a), std::hash<Track>{}(b));
+    const AlbumKey keyA(above, "Cafe\u0301"), keyB(below, "Caf\u00e9");
+    EXPECT_EQ(keyA, keyB);
+    EXPECT_EQ(std::hash<AlbumKey>{}(keyA), std::hash<AlbumKey>{}(keyB));
+    const AlbumTile tileA(keyA, "ID", 2), tileB(keyB, "ID", 2);
+    EXPECT_EQ(tileA, tileB);
+    EXPECT_EQ(std::hash<AlbumTile>{}(tileA), std::hash<AlbumTile>{}(tileB));
+    const PlaylistInfo listA("P", above, {above}), listB("P", below, {below});
+    EXPECT_EQ(listA, listB);
+    EXPECT_EQ(std::hash<PlaylistInfo>{}(listA), std::hash<PlaylistInfo>{}(listB));
+}
+
 TEST(Track, InvalidUtf8BecomesReplacementCharacters) {
     const Track track("ID", "bad \xff\xfe text", "", "", "", "", 0, 1, 0, true);
     EXPECT_EQ(track.title(), "bad \uFFFD\uFFFD text");
