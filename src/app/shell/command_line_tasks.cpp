@@ -1,10 +1,10 @@
 #include "app/shell/command_line_tasks.h"
 
 #include "app/bridge/music_bridge.h"
+#include "app/common/when_finished.h"
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
-#include "app/common/when_finished.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/library_wait.h"
 #include "app/shell/self_test_report.h"
