@@ -84,10 +84,20 @@ TEST(Pivot, Fraction) {
     const struct {
         double x, width, result;
     } cases[] = {
-        {-5, 100, 0},         {50, 100, 0.5},   {150, 100, 1},
-        {100, 100, 1},        {0, 100, 0},      {5, 0, 0},
-        {5, -10, 0},          {25, 200, 0.125}, {std::nan(""), 100, 0},
+        {-5, 100, 0},
+        {50, 100, 0.5},
+        {150, 100, 1},
+        {100, 100, 1},
+        {0, 100, 0},
+        {5, 0, 0},
+        {5, -10, 0},
+        {25, 200, 0.125},
+        {std::nan(""), 100, 0},
         {5, std::nan(""), 0},
+        {std::numeric_limits<double>::infinity(), 100, 1},
+        {-std::numeric_limits<double>::infinity(), 100, 0},
+        {5, std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Pivot::fraction(c.x, c.width), c.result) << c.x << " of " << c.width;
