@@ -76,6 +76,7 @@ void PlaybackEngine::setState(GstState state) {
     // Once in NULL no streaming thread is left; what the old run posted is now stale.
     if (state == GST_STATE_NULL) {
         prerolled_ = false;
+        seekingToUs_.reset();
         ++generation_;
     }
 }
@@ -120,6 +121,10 @@ void PlaybackEngine::unload() {
 qint64 PlaybackEngine::positionUs() const {
     if (!playbin_ || !loaded_ || target_ == GST_STATE_NULL) return 0;
     if (pendingSeekUs_) return *pendingSeekUs_;
+    // Until a flushing seek has prerolled again the pipeline may still report the old position.
+    if (seekingToUs_ &&
+        gst_element_get_state(playbin_, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+        return *seekingToUs_;
     gint64 ns = 0;
     if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &ns) || ns < 0) return 0;
     return ns / 1000;
@@ -142,10 +147,13 @@ void PlaybackEngine::seek(qint64 us) {
 
 void PlaybackEngine::applyPendingSeek() {
     if (!pendingSeekUs_) return;
-    const gint64 ns = *pendingSeekUs_ * 1000;
+    const qint64 us = *pendingSeekUs_;
     pendingSeekUs_.reset();
-    gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
-                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns);
+    seekingToUs_.reset();
+    if (gst_element_seek_simple(playbin_, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                us * 1000))
+        seekingToUs_ = us;
 }
 
 void PlaybackEngine::setVolume(double linear) {
@@ -235,6 +243,7 @@ void PlaybackEngine::handle(GstMessage* message) {
     }
     case GST_MESSAGE_ASYNC_DONE:
         prerolled_ = true;
+        seekingToUs_.reset();
         applyPendingSeek();
         emit durationChanged();
         break;

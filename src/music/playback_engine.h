@@ -75,8 +75,9 @@ private:
     bool loaded_ = false;
     bool prerolled_ = false; // the loaded stream reached PAUSED at least once
     GstState target_ = GST_STATE_NULL;
-    bool awaitingFirstStart_ = false; // the next stream-start is the loaded file's own
-    std::optional<qint64> pendingSeekUs_;
+    bool awaitingFirstStart_ = false;     // the next stream-start is the loaded file's own
+    std::optional<qint64> pendingSeekUs_; // asked for before the stream could seek
+    std::optional<qint64> seekingToUs_;   // sent to the pipeline, which has not settled there yet
 
     std::atomic<quint64> generation_{0}; // counts runs of the pipeline from NULL
     std::size_t playing_ = 0;            // the entry whose stream reached the sink last

@@ -269,6 +269,24 @@ TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         }
     }
     EXPECT_EQ(music->status(), "Paused");
+
+    // A position asked for while the file still loads holds through the seek that follows it:
+    // seeks by 0 all along report it, never the start of the file.
+    ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+    const QDBusObjectPath reopened(music->currentTrackId());
+    music->clearSignals();
+    ASSERT_EQ(
+        music
+            ->call(P::kPlayer, "SetPosition", {QVariant::fromValue(reopened), qlonglong(2'000'000)})
+            .type(),
+        QDBusMessage::ReplyMessage);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(music->call(P::kPlayer, "Seek", {qlonglong(0)}).type(),
+                  QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->seeks.size() == 101; }));
+    for (qlonglong seeked : music->seeks)
+        ASSERT_NEAR(seeked, 2'000'000, 50'000);
 }
 
 TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
