@@ -419,7 +419,9 @@ TEST_F(PlayerTest, ShuffleVisitsEveryEntryOnceAndKeepsTheCurrentOne) {
     QSet<QString> seen{"s1"};
     while (music->get(P::kPlayer, "CanGoNext").toBool()) {
         const QString before = music->currentTrackId();
-        ASSERT_EQ(music->call(P::kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+        const QDBusMessage reply = music->call(P::kPlayer, "Next");
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << reply.errorName().toStdString() << ": " << reply.errorMessage().toStdString();
         ASSERT_NE(music->currentTrackId(), before);
         seen.insert(music->currentTitle());
         ASSERT_LE(seen.size(), 6);
