@@ -122,9 +122,7 @@ qint64 PlaybackEngine::positionUs() const {
     if (!playbin_ || !loaded_ || target_ == GST_STATE_NULL) return 0;
     if (pendingSeekUs_) return *pendingSeekUs_;
     // Until a flushing seek has prerolled again the pipeline may still report the old position.
-    if (seekingToUs_ &&
-        gst_element_get_state(playbin_, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
-        return *seekingToUs_;
+    if (seekingToUs_ && stillChanging()) return *seekingToUs_;
     gint64 ns = 0;
     if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &ns) || ns < 0) return 0;
     return ns / 1000;
@@ -143,6 +141,10 @@ void PlaybackEngine::seek(qint64 us) {
     pendingSeekUs_ = std::max<qint64>(us, 0);
     if (target_ == GST_STATE_NULL) setState(GST_STATE_PAUSED);
     if (prerolled_) applyPendingSeek();
+}
+
+bool PlaybackEngine::stillChanging() const {
+    return gst_element_get_state(playbin_, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC;
 }
 
 void PlaybackEngine::applyPendingSeek() {
@@ -243,7 +245,8 @@ void PlaybackEngine::handle(GstMessage* message) {
     }
     case GST_MESSAGE_ASYNC_DONE:
         prerolled_ = true;
-        seekingToUs_.reset();
+        // This may be an earlier change's message, with the seek still on its way.
+        if (!stillChanging()) seekingToUs_.reset();
         applyPendingSeek();
         emit durationChanged();
         break;

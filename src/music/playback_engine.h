@@ -69,6 +69,8 @@ private:
     void handle(GstMessage* message);
     void setState(GstState state);
     void applyPendingSeek();
+    // Whether the pipeline is between states, as while a flushing seek prerolls.
+    bool stillChanging() const;
 
     GstElement* playbin_ = nullptr;
     QString error_;
