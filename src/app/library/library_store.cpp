@@ -69,10 +69,16 @@ void LibraryStore::load(bool force) {
     loading_ = true;
     emit loadingChanged();
     const MusicFolderLocations locations{root_, playlistsDir_, cachePath_};
-    QtConcurrent::run(&readPool_, [locations, cancel = cancel_] {
-        return readLibrary(locations, cancel.get());
-    }).then(this, [this](Outcome outcome) {
-        finish(std::move(outcome.loaded), std::move(outcome.error));
+    // Always posted, even when the reading is over before this returns: load() never finishes a
+    // reading itself. The destructor waits for the task, so `this` outlives the posting.
+    readPool_.start([this, locations, cancel = cancel_] {
+        Outcome outcome = readLibrary(locations, cancel.get());
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome = std::move(outcome)]() mutable {
+                finish(std::move(outcome.loaded), std::move(outcome.error));
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -137,10 +143,9 @@ QFuture<QImage> LibraryStore::thumbnail(const QString& id, int maxPixel) {
 void LibraryStore::thumbnail(const QString& id, int maxPixel, QObject* context,
                              std::function<void(const QImage&)> done) {
     // Qt 6.4's then(context, ...) asserts when the context dies first; the watcher does not.
-    whenFinished(thumbnail(id, maxPixel), context,
-                 [done = std::move(done)](std::optional<QImage> image) {
-                     done(image.value_or(QImage()));
-                 });
+    whenFinished(
+        thumbnail(id, maxPixel), context,
+        [done = std::move(done)](std::optional<QImage> image) { done(image.value_or(QImage())); });
 }
 
 } // namespace kelo

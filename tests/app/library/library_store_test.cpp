@@ -169,6 +169,19 @@ TEST_F(LibraryStoreTest, RequestsDuringAReadingAreDropped) {
     EXPECT_EQ(catalogChanges, 1);
 }
 
+TEST_F(LibraryStoreTest, AReadingThatFailsAtOnceStillEndsLater) {
+    LibraryStore missing(base.filePath(QStringLiteral("no such folder")), QString(),
+                         base.filePath(QStringLiteral("playlists")), clock);
+    int statuses = 0;
+    QObject::connect(&missing, &LibraryStore::statusChanged, [&] { ++statuses; });
+    for (int i = 0; i < 200; ++i) {
+        missing.load(true);
+        ASSERT_TRUE(missing.isLoading()) << "load() does not finish a reading itself, round " << i;
+        ASSERT_TRUE(waitFor([&] { return !missing.isLoading(); }));
+    }
+    EXPECT_EQ(statuses, 1);
+}
+
 TEST_F(LibraryStoreTest, GoesAwayDuringAReading) {
     store->load(true);
     ASSERT_TRUE(store->isLoading());
@@ -300,11 +313,14 @@ TEST_F(LibraryArtworkTest, NothingToShowCachesNothing) {
     }
     EXPECT_TRUE(thumbnailNow(portraitID, 0).isNull());
 
-    // A callback whose context is gone is not called.
+    // A callback whose context is gone is not called. (A decode that is over before thumbnail()
+    // returns calls it at once, while the context still lives.)
     bool called = false;
+    bool contextGone = false;
     auto context = std::make_unique<QObject>();
-    store->thumbnail(portraitID, 32, context.get(), [&](const QImage&) { called = true; });
+    store->thumbnail(portraitID, 32, context.get(), [&](const QImage&) { called = contextGone; });
     context.reset();
+    contextGone = true;
     QFuture<QImage> probe = store->thumbnail(portraitID, 33);
     ASSERT_TRUE(waitFor([&] { return probe.isFinished(); }));
     for (int i = 0; i < 20; ++i)
