@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,9 +38,17 @@ inline UnprivilegedRun rerunCurrentTestUnprivileged() {
         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
     std::vector<std::string> args{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--",
                                   self,    filter};
+    // LeakSanitizer cannot run in a process that changed its user.
+    std::string asan = "ASAN_OPTIONS=detect_leaks=0";
     std::vector<std::string> env{"TMPDIR=/tmp"};
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string_view(*entry).substr(0, 7) != "TMPDIR=") env.emplace_back(*entry);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view variable(*entry);
+        if (variable.substr(0, 13) == "ASAN_OPTIONS=")
+            asan = std::string(variable) + ":detect_leaks=0";
+        else if (variable.substr(0, 7) != "TMPDIR=")
+            env.emplace_back(variable);
+    }
+    env.push_back(asan);
     std::vector<char*> argv, envp;
     for (std::string& arg : args)
         argv.push_back(arg.data());
