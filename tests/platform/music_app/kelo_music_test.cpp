@@ -186,9 +186,8 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
     // A queue of five songs starting at the second, rotated as the bridge sends it.
     QStringList ids;
     for (int i : {1, 2, 3, 4, 0})
-        ids.append(quoted(id(i)));
-    EXPECT_FALSE(
-        tell(queueBody(ids.join(QStringLiteral(", ")))).startsWith(QLatin1String("error")));
+        ids.append(id(i));
+    EXPECT_FALSE(tell(queueBody(ids)).startsWith(QLatin1String("error")));
     const QString queueFile =
         QDir(root_->path()).filePath(QStringLiteral("data/kelo/playlists/Kelo Queue.m3u8"));
     EXPECT_EQ(

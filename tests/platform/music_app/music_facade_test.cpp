@@ -193,9 +193,7 @@ TEST_F(MusicFacadeTest, QueueFillsTheKeloQueuePlaylist) {
     }
     const QString queueFile =
         QDir(library.ownFolder()).absoluteFilePath(QStringLiteral("Kelo Queue.m3u8"));
-    const QString ids = QStringList{quoted(songId(2)), quoted(QStringLiteral("FFFFFFFFFFFFFFFF")),
-                                    quoted(songId(4)), quoted(songId(0))}
-                            .join(QStringLiteral(", "));
+    const QStringList ids{songId(2), QStringLiteral("FFFFFFFFFFFFFFFF"), songId(4), songId(0)};
     EXPECT_QEQ(tell(queueBody(ids)), QStringLiteral("true"));
     EXPECT_QEQ(fake.takeCalls(), (QStringList{QStringLiteral("Set Shuffle false"),
                                               QStringLiteral("OpenUri ") + url(queueFile),
@@ -209,7 +207,7 @@ TEST_F(MusicFacadeTest, QueueFillsTheKeloQueuePlaylist) {
         QMutexLocker lock(&fake.mutex);
         fake.player[QStringLiteral("Shuffle")] = false;
     }
-    EXPECT_QEQ(tell(queueBody(quoted(songId(1)))), QStringLiteral("missing value"));
+    EXPECT_QEQ(tell(queueBody({songId(1)})), QStringLiteral("missing value"));
     EXPECT_QEQ(fake.takeCalls(), (QStringList{QStringLiteral("Set Shuffle false"),
                                               QStringLiteral("OpenUri ") + url(queueFile)}));
     EXPECT_QEQ(PlaylistFile::read(queueFile).entries, QStringList{library.allSongs()[1].path});
@@ -217,7 +215,7 @@ TEST_F(MusicFacadeTest, QueueFillsTheKeloQueuePlaylist) {
                QStringList{QStringLiteral("Kelo Queue.m3u8")});
 
     // An empty queue still empties and plays the playlist.
-    EXPECT_QEQ(tell(queueBody(QString())), QStringLiteral("missing value"));
+    EXPECT_QEQ(tell(queueBody({})), QStringLiteral("missing value"));
     EXPECT_TRUE(PlaylistFile::read(queueFile).entries.isEmpty());
 
     // Playlists outside the own folder are never changed.
