@@ -4,6 +4,7 @@
 #include "platform/library/folder_walk.h"
 #include "platform/library/library_cache.h"
 #include "platform/library/library_file_class.h"
+#include "platform/library/memory_tag_cache.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
 
@@ -79,9 +80,14 @@ public:
         const QString cachePath = canonicalEvenIfMissing(locations_.cachePath);
         const bool cacheUnderRoot =
             root == QLatin1String("/") || cachePath.startsWith(root + u'/') || cachePath == root;
-        LibraryCache cache(cacheUnderRoot ? QString() : locations_.cachePath);
-        stats_.cacheUsed = cache.usable();
-        parse(cache);
+        if (cacheUnderRoot) {
+            MemoryTagCache memory;
+            parse(memory);
+        } else {
+            LibraryCache cache(locations_.cachePath);
+            stats_.cacheUsed = cache.usable();
+            parse(cache);
+        }
 
         if (cancelled()) {
             reading.error = QStringLiteral("The reading of %1 was cancelled.").arg(locations_.root);
@@ -174,7 +180,7 @@ private:
         return index;
     }
 
-    void parse(LibraryCache& cache) {
+    template <class Cache> void parse(Cache& cache) {
         std::unordered_map<QString, CachedFile> cached = cache.loadAll();
         std::vector<Found*> pending;
         for (Found& found : found_) {

@@ -316,6 +316,13 @@ TEST_F(MusicFolderSourceTest, CorruptOrLockedCacheIsNeverFatal) {
     EXPECT_FALSE(reading.stats.cacheUsed);
     EXPECT_EQ(describe(*reading.library), expected);
     EXPECT_EQ(snapshot(root), tree);
+    // What was parsed is remembered in memory instead, so the next reading parses nothing.
+    reading = MusicFolderSource({root, playlists, root + QStringLiteral("/.cache/library.sqlite")})
+                  .read();
+    ASSERT_TRUE(reading.library);
+    EXPECT_EQ(reading.stats.parsed, 0);
+    EXPECT_EQ(describe(*reading.library), expected);
+    EXPECT_EQ(snapshot(root), tree);
     // The same through a link to the root, with the cache's folders not made yet.
     const QString alias = base.filePath(QStringLiteral("alias"));
     ASSERT_TRUE(QFile::link(root, alias));
