@@ -1,6 +1,6 @@
 // Times snapshot() against kelo-music while it plays, and compares the process's memory after
 // 100 and after 10,000 snapshots. Run it on a private session bus: scripts/bench-bridge.sh.
-#include "app/bridge/event_loop.h"
+#include "support/event_loop.h"
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_fixture.h"
 

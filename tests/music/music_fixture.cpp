@@ -1,5 +1,7 @@
 #include "music_fixture.h"
 
+#include "support/event_loop.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -19,11 +21,7 @@ constexpr int kCallTimeoutMs = 3000;
 
 // QtDBus needs an application object; one lives for the whole test program.
 QCoreApplication& application() {
-    static int argc = 1;
-    static char name[] = "kelo-music-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return kelo::testing::application();
 }
 
 QVariant unwrap(const QVariant& value) {

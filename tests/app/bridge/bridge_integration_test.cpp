@@ -1,7 +1,7 @@
 // The bridge against the real kelo-music on a private session bus, through the script layer and
 // the Music application facade, with a generated music folder.
 #include "app/bridge/music_bridge.h"
-#include "event_loop.h"
+#include "support/event_loop.h"
 #include "music_fixture.h"
 #include "platform/library/persistent_id.h"
 #include "qt_print.h"

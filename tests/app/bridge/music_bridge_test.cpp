@@ -1,6 +1,6 @@
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_scripts.h"
-#include "event_loop.h"
+#include "support/event_loop.h"
 #include "fake_compiler.h"
 #include "qt_print.h"
 #include "support/manual_clock.h"

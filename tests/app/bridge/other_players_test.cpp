@@ -2,7 +2,7 @@
 // properties, no TrackList, refusals, no player at all.
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/script_layer_compiler.h"
-#include "event_loop.h"
+#include "support/event_loop.h"
 #include "odd_player.h"
 #include "qt_print.h"
 

@@ -1,5 +1,5 @@
 #include "app/bridge/player_launcher.h"
-#include "event_loop.h"
+#include "support/event_loop.h"
 #include "qt_print.h"
 
 #include <QFile>

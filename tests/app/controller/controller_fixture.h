@@ -7,6 +7,7 @@
 #include "app/player/recording_music.h"
 #include "app/settings/app_settings.h"
 #include "platform/defaults/defaults_store.h"
+#include "support/event_loop.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,7 @@ inline void PrintTo(const Screen& screen, std::ostream* out) {
 namespace kelo::testing {
 
 inline void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "controller-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    testing::application();
 }
 
 // A controller over a library store reading `libraryRoot` (an empty folder unless a test says

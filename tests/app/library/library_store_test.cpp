@@ -1,6 +1,7 @@
 #include "app/library/library_store.h"
 #include "platform/library/library_fixture.h"
 #include "platform/library/persistent_id.h"
+#include "support/event_loop.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
@@ -17,22 +18,11 @@ namespace {
 using testing::AudioFormat;
 
 QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "library_store_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return *instance;
+    return testing::application();
 }
 
-// Runs the event loop until `done` holds; false after 20 s.
 template <typename Predicate> bool waitFor(Predicate done) {
-    QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return testing::spinUntil(done);
 }
 
 std::vector<std::string> titles(TrackList tracks) {

@@ -2,6 +2,7 @@
 
 #include "app/player/player_model.h"
 #include "app/player/recording_music.h"
+#include "support/event_loop.h"
 #include "support/manual_clock.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,7 @@ inline PlaybackSnapshot snap(const QString& state, std::optional<NowPlayingTrack
 // the library.
 class PlayerFixture : public ::testing::Test {
 protected:
-    PlayerFixture() {
-        static int argc = 1;
-        static char name[] = "player-test";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
+    PlayerFixture() { testing::application(); }
 
     // Runs the queued continuations of deferred answers.
     static void settle() {

@@ -1,6 +1,6 @@
 // The player model against the real bridge and kelo-music on a private session bus, with a
 // generated music folder of short songs.
-#include "app/bridge/event_loop.h"
+#include "support/event_loop.h"
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_fixture.h"
 #include "app/player/player_model.h"

@@ -1,6 +1,6 @@
 // kelo --selftest-music as a user runs it: the real program on a private session bus, a
 // generated music folder, and kelo-music playing into a silent sink.
-#include "app/bridge/event_loop.h"
+#include "support/event_loop.h"
 #include "app/bridge/music_fixture.h"
 
 #include <QDBusConnection>

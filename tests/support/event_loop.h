@@ -9,10 +9,10 @@
 
 namespace kelo::testing {
 
-// The process's QCoreApplication, made on first use.
+// The process's application object: the one main made, else a QCoreApplication made on first use.
 inline QCoreApplication& application() {
     static int argc = 1;
-    static char name[] = "kelo-bridge-test";
+    static char name[] = "kelo-test";
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
                                                                 : new QCoreApplication(argc, argv);
