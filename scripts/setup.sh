@@ -19,10 +19,14 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-tools
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # fonts
-  fonts-inter
+  fonts-inter fonts-dejavu-core
+  # symbol images
+  bootstrap-icons
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-bin dbus-daemon xvfb xauth
+  # window tests: a window manager, synthesized input, window properties
+  openbox xdotool wmctrl x11-utils
 )
 
 missing=()
@@ -36,5 +40,5 @@ echo "Installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
