@@ -9,7 +9,7 @@ packages=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-wayland qt6-svg-dev libqt6svg6
-  libgl-dev libvulkan-dev libxkbcommon-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
   qml6-module-qtquick-controls qml6-module-qtquick-templates

@@ -37,6 +37,8 @@ public:
     AppSettings& settings() const { return settings_; }
     LibraryStore& library() const { return library_; }
     PlayerModel& player() const { return player_; }
+    // The click and tick that navigation plays, for inputs that unlock or navigate on their own.
+    NavigationFeedback& feedback() const { return feedback_; }
 
     const QList<Screen>& stack() const { return stack_; }
     bool locked() const { return locked_; }

@@ -7,6 +7,7 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/command_line_tasks.h"
 #include "app/shell/library_activation.h"
+#include "app/views/kelo_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,22 +32,34 @@ void AppDelegate::applicationDidFinishLaunching() {
     library_->load(true);
 
     if (interactive) {
-        // The window with its shadow refresh on shell changes, the menu, the polling and the
-        // swipe monitor come with the device's views.
-        std::fputs("kelo: the device window is not built yet; "
-                   "kelo --selftest-music checks the library and the player\n",
-                   stderr);
-        QCoreApplication::exit(1);
-        return;
+        if (!buildWindow()) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        // The menu tree, its shortcuts and the swipe monitor attach to the window here.
+        player_->start();
     }
 
     loadLibraryOnActivation(*qGuiApp, *library_, this);
 
-    if (!CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_)) {
+    if (!CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_) &&
+        !interactive) {
         // "--snapshot" without a path: a headless run that nothing would end.
         std::fputs("kelo: --snapshot needs the path of the PNG file to write\n", stderr);
         QCoreApplication::exit(2);
     }
+}
+
+bool AppDelegate::buildWindow() {
+    window_ = std::make_unique<KeloWindow>(*controller_);
+    if (!window_->isReady()) {
+        std::fprintf(stderr, "kelo: the device's views did not load: %s\n",
+                     qPrintable(window_->errors()));
+        return false;
+    }
+    window_->applyScale(settings_.scale());
+    window_->showCentred();
+    return true;
 }
 
 } // namespace kelo

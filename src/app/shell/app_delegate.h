@@ -9,6 +9,7 @@ namespace kelo {
 
 class AppSettings;
 class KeloController;
+class KeloWindow;
 class LibraryStore;
 class PlayerModel;
 
@@ -26,12 +27,19 @@ public:
     // The start-up sequence; call once the application object exists.
     void applicationDidFinishLaunching();
 
+    // The device window of an interactive run; null before and in headless runs.
+    KeloWindow* window() const { return window_.get(); }
+
 private:
+    // Creates, sizes and shows the device window; false when its views cannot load.
+    bool buildWindow();
+
     CommandLine commandLine_;
     AppSettings& settings_;
     std::unique_ptr<LibraryStore> library_;
     std::unique_ptr<PlayerModel> player_;
     std::unique_ptr<KeloController> controller_;
+    std::unique_ptr<KeloWindow> window_;
 };
 
 } // namespace kelo

@@ -8,10 +8,11 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/library_wait.h"
 #include "app/shell/self_test_report.h"
+#include "app/views/device_snapshot.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <cstdio>
 
@@ -19,6 +20,12 @@ namespace kelo::CommandLineTasks {
 namespace {
 
 constexpr auto snapshotSettle = std::chrono::milliseconds(900);
+
+void warn(const CommandLineTasks::Environment& environment, const QString& line) {
+    if (environment.warn) return environment.warn(line);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
 
 void waitThen(LibraryStore& library, int checks, const Environment& environment,
               KeloController& context, std::function<void()> then) {
@@ -61,10 +68,13 @@ void runSnapshot(KeloController& controller, LibraryStore& library, AppSettings&
                              environment.exit(1);
                              return;
                          }
-                         QFile file(path);
+                         // Written beside the target and renamed over it, so a failure leaves
+                         // whatever was there.
+                         QSaveFile file(path);
                          if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() ||
-                             !file.flush()) {
-                             environment.print(QStringLiteral("could not write ") + path);
+                             !file.commit()) {
+                             warn(environment, QStringLiteral("kelo: could not write ") + path +
+                                                   QStringLiteral(": ") + file.errorString());
                              environment.exit(1);
                              return;
                          }
@@ -89,7 +99,7 @@ Environment Environment::process() {
             std::fflush(stdout);
         },
         [](int status) { QCoreApplication::exit(status); },
-        {},
+        [](KeloController& controller, AppSettings&) { return renderDeviceSnapshot(controller); },
     };
 }
 

@@ -30,12 +30,13 @@ struct Environment {
     std::function<void(const QString& line)> print;
     // Ends the process with an exit status.
     std::function<void(int status)> exit;
-    // Draws the device at 2 pixels per point; a null image when it cannot. Absent until the
-    // device's views exist, so that every snapshot fails.
+    // Draws the device at 2 pixels per point; a null image when it cannot.
     std::function<QImage(KeloController&, AppSettings&)> render;
+    // Writes one line to standard error; stderr itself when absent.
+    std::function<void(const QString& line)> warn = {};
 
-    // The process's arguments, MusicBridge::shared(), the system clock, stdout and
-    // QCoreApplication::exit.
+    // The process's arguments, MusicBridge::shared(), the system clock, stdout,
+    // QCoreApplication::exit, the device's own drawing and stderr.
     static Environment process();
 };
 

@@ -1,9 +1,14 @@
 #include "app/shell/app_delegate.h"
 
 #include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
+
+Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
 int main(int argc, char** argv) {
     QStringList arguments;
@@ -17,10 +22,20 @@ int main(int argc, char** argv) {
     if (commandLine.isInteractive() && !platformChosen && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
         std::fputs("kelo: no display server to show the device on; "
-                   "kelo --selftest-music runs without one\n",
+                   "kelo --snapshot PATH draws it into a PNG file and "
+                   "kelo --selftest-music checks the library and the player without one\n",
                    stderr);
-        return 1;
+        return 2;
     }
+    if (commandLine.value(QStringLiteral("--snapshot"))) {
+        // The image is always two pixels per point, whatever the user's display settings say.
+        for (const char* name : {"QT_FONT_DPI", "QT_SCREEN_SCALE_FACTORS",
+                                 "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"})
+            qunsetenv(name);
+        qputenv("QT_SCALE_FACTOR", "2");
+    }
+    // The window and the snapshot draw the same pixels on every machine.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelo"));

@@ -2,7 +2,9 @@
 #include "app/player/player_fixture.h"
 #include "app/shell/command_line_tasks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 using namespace std::chrono_literals;
@@ -20,7 +22,8 @@ protected:
                 clock,
                 [this](const QString& line) { printed << line; },
                 [this](int status) { exitStatus = status; },
-                render};
+                render,
+                [this](const QString& line) { warned << line; }};
     }
 
     bool run(QStringList arguments) {
@@ -37,6 +40,7 @@ protected:
     }
 
     QStringList printed;
+    QStringList warned;
     std::optional<int> exitStatus;
     std::function<QImage(KeloController&, AppSettings&)> render;
 };
@@ -159,11 +163,29 @@ TEST_F(Tasks, SnapshotWritesThePngItRenders) {
     EXPECT_EQ(written.size(), QSize(600, 1180));
     EXPECT_EQ(written.pixelColor(10, 10), QColor(Qt::black));
 
-    printed.clear();
-    run({"--snapshot", dir.filePath("missing/out.png")});
-    clock.advance(1s);
-    EXPECT_EQ(printed, QStringList{"could not write " + dir.filePath("missing/out.png")});
-    EXPECT_EQ(exitStatus, 1);
+}
+
+TEST_F(Tasks, SnapshotToAPathThatCannotBeWrittenSaysWhyOnStderr) {
+    render = [](KeloController&, AppSettings&) {
+        QImage image(600, 1180, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    };
+    readLibrary();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    for (const QString& path : {dir.filePath("missing/out.png"), dir.filePath("folder")}) {
+        printed.clear();
+        warned.clear();
+        exitStatus.reset();
+        run({"--snapshot", path});
+        clock.advance(1s);
+        EXPECT_TRUE(printed.isEmpty()) << path.toStdString();
+        ASSERT_EQ(warned.size(), 1) << path.toStdString();
+        EXPECT_TRUE(warned[0].startsWith("kelo: could not write " + path + ": ")) << warned[0].toStdString();
+        EXPECT_GT(warned[0].size(), ("kelo: could not write " + path + ": ").size());
+        EXPECT_EQ(exitStatus, 1);
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+import QtQuick
+import Kelo
+
+// What this is, and how big the library is.
+ScreenFrame {
+    id: page
+
+    required property screenRef screen
+
+    title: "about"
+
+    LibraryFacts {
+        id: facts
+
+        device: page.device
+    }
+    Column {
+        x: 16
+        y: 8
+        width: page.width - 32
+        spacing: 10
+
+        KText {
+            text: "kelo hd"
+            size: 26
+            weight: Font.Light
+        }
+        KText {
+            width: parent.width
+            text: "A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it."
+            size: 15
+            weight: Font.Light
+            color: page.device.look.gray
+            wrapMode: Text.WordWrap
+            maximumLineCount: 100
+            elide: Text.ElideNone
+        }
+        KText {
+            text: facts.statistics
+            size: 9
+            weight: Font.DemiBold
+            tracking: 0.7
+            color: page.device.look.accent
+        }
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import Kelo
+
+// The device at its design size: body, glass, screen, chin buttons and logo.
+Item {
+    id: root
+
+    required property Device device
+
+    width: 300
+    height: 590
+
+    DeviceBody {
+        anchors.fill: parent
+        fill: root.device.look.chinColors
+        rim: root.device.look.rimColors
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.device.interactive
+        sourceComponent: WindowDragArea {}
+    }
+    GlassFront {
+        x: 6
+        y: 6
+        width: 288
+        height: 530
+    }
+    Item {
+        x: 14
+        y: 16
+        width: 272
+        height: 480
+        clip: true
+
+        // Presses on the screen stay on the screen and never move the window.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+        }
+        ScreenHost {
+            anchors.fill: parent
+            device: root.device
+        }
+        Loader {
+            anchors.fill: parent
+            active: root.device.nav.locked
+            sourceComponent: LockView {
+                device: root.device
+            }
+        }
+        Glare {
+            anchors.fill: parent
+            strength: 0.06
+            end: Qt.point(0.7, 0.45)
+        }
+        ScreenBezel {
+            anchors.fill: parent
+            glassOffset: Qt.point(-8, -10)
+        }
+    }
+    ChinButton {
+        x: 31
+        y: 540
+        symbol: "arrow.left"
+        symbolColor: root.device.look.chinSymbol
+        onClicked: root.device.nav.chinBack()
+    }
+    ChinButton {
+        x: 231
+        y: 540
+        symbol: "house"
+        symbolColor: root.device.look.chinSymbol
+        onClicked: root.device.nav.home()
+    }
+    KText {
+        y: 506
+        width: 300
+        text: "kelo"
+        size: 15
+        weight: Font.DemiBold
+        tracking: 0.6
+        color: Qt.rgba(184 / 255, 186 / 255, 191 / 255, 1)
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

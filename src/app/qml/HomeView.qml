@@ -1,0 +1,73 @@
+import QtQuick
+import Kelo
+
+// The home menu: seven large words with their captions, and the mini player at the bottom.
+Item {
+    id: home
+
+    required property Device device
+    required property screenRef screen
+
+    Column {
+        x: 16
+        y: 14
+        width: home.width - 26
+        spacing: 0
+
+        Repeater {
+            model: home.device.nav.homeTitles
+
+            TiltButton {
+                id: item
+
+                required property int index
+                required property string modelData
+                readonly property string caption: home.device.nav.homeCaptions[index]
+
+                width: parent.width
+                height: word.height + (caption.length > 0 ? sub.implicitHeight - 3 : 0) + 2
+                onClicked: home.device.nav.openHomeItem(item.index)
+
+                Item {
+                    width: item.width
+                    height: item.height
+
+                    Row {
+                        id: word
+
+                        spacing: 8
+
+                        PlayGlyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: home.device.nav.homeGlyphs[item.index]
+                            player: home.device.player
+                        }
+                        KText {
+                            text: item.modelData
+                            size: 46
+                            weight: Font.Light
+                        }
+                    }
+                    KText {
+                        id: sub
+
+                        x: home.device.nav.homeCaptionIndents[item.index]
+                        y: word.height - 3
+                        visible: item.caption.length > 0
+                        text: item.caption
+                        size: 7.5
+                        weight: Font.DemiBold
+                        tracking: 0.7
+                        color: home.device.look.gray
+                    }
+                }
+            }
+        }
+    }
+    MiniPlayer {
+        anchors.bottom: parent.bottom
+        x: 16
+        width: home.width - 26
+        device: home.device
+    }
+}

@@ -1,0 +1,127 @@
+import QtQuick
+import Kelo
+
+// The lock screen: ribbons on black, the clock and date, what plays, the unlock hint. A tap or
+// an upward swipe slides it away and unlocks; a short or downward drag springs it back.
+Item {
+    id: lock
+
+    required property Device device
+    property real drag: 0
+
+    Item {
+        width: lock.width
+        height: lock.height
+        y: lock.drag
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+        RibbonCanvas {
+            id: ribbons
+
+            anchors.fill: parent
+            time: ribbons.now()
+
+            Timer {
+                interval: 42
+                running: true
+                repeat: true
+                onTriggered: ribbons.time = ribbons.now()
+            }
+        }
+        DeviceClock {
+            id: clock
+        }
+        Column {
+            id: column
+
+            x: (lock.width - width - 16) / 2
+            y: lock.height - 18 - height
+            spacing: 0
+
+            Column {
+                anchors.right: parent.right
+                spacing: -4
+
+                KText {
+                    anchors.right: parent.right
+                    text: clock.time
+                    size: 58
+                    weight: Font.Light
+                }
+                KText {
+                    anchors.right: parent.right
+                    text: clock.shortDate
+                    size: 9
+                    weight: Font.DemiBold
+                    tracking: 0.9
+                    color: Qt.rgba(1, 1, 1, 0.8)
+                }
+                Item {
+                    anchors.right: parent.right
+                    visible: lock.device.player.hasTrack
+                    width: playing.implicitWidth
+                    height: visible ? playing.implicitHeight + 10 : 0
+
+                    KText {
+                        id: playing
+
+                        y: 10
+                        text: lock.device.player.nowPlayingLine
+                        size: 8
+                        weight: Font.DemiBold
+                        tracking: 0.6
+                        color: lock.device.look.accent
+                    }
+                }
+            }
+            Item {
+                anchors.right: parent.right
+                width: hint.implicitWidth
+                height: hint.implicitHeight + 14
+
+                KText {
+                    id: hint
+
+                    y: 14
+                    text: "TAP OR SWIPE UP TO UNLOCK"
+                    size: 7.5
+                    weight: Font.DemiBold
+                    tracking: 1.2
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+            }
+        }
+    }
+    MouseArea {
+        property real startY: 0
+
+        anchors.fill: parent
+        onPressed: mouse => { startY = mouse.y; springBack.stop() }
+        onPositionChanged: mouse => lock.drag = lock.device.nav.lockOffset(mouse.y - startY)
+        onReleased: mouse => {
+            if (lock.device.nav.unlocks(mouse.y - startY))
+                slideAway.start();
+            else
+                springBack.start();
+        }
+    }
+    SequentialAnimation {
+        id: slideAway
+
+        NumberAnimation { target: lock; property: "drag"; to: -520; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
+        ScriptAction { script: { lock.device.nav.finishUnlock(); lock.drag = 0 } }
+    }
+    NumberAnimation {
+        id: springBack
+
+        target: lock
+        property: "drag"
+        to: 0
+        duration: 200
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+    }
+}

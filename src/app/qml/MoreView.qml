@@ -1,0 +1,18 @@
+import QtQuick
+import Kelo
+
+// The more page: settings, clock and about.
+ScreenFrame {
+    id: page
+
+    required property screenRef screen
+
+    title: "more"
+
+    NameList {
+        anchors.fill: parent
+        device: page.device
+        names: page.device.nav.moreNames
+        onTapped: name => page.device.nav.openMoreItem(name)
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+
+// A page's large title: light, white, one line; too long, it shrinks to half its size, then cuts.
+KText {
+    size: 50
+    minimumSize: size / 2
+    weight: Font.Light
+    height: implicitHeight
+}

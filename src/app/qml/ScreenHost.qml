@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Kelo
+
+// The page for the screen on top: a new page slides in from the trailing edge while fading in,
+// the old one fades out, 0.22 s ease-out, for every change of the top screen.
+Item {
+    id: host
+
+    required property Device device
+
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+    StackView {
+        id: pages
+
+        anchors.fill: parent
+        replaceEnter: Transition {
+            ParallelAnimation {
+                NumberAnimation { property: "x"; from: pages.width; to: 0; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+            }
+        }
+        replaceExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+        Component.onCompleted: pages.replace(null, Qt.resolvedUrl(host.device.nav.page), { device: host.device, screen: host.device.nav.top }, StackView.Immediate)
+    }
+    Connections {
+        target: host.device.nav
+
+        function onTopChanged() {
+            pages.replace(null, Qt.resolvedUrl(host.device.nav.page), { device: host.device, screen: host.device.nav.top })
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// Every clickable row and button of the device: its label shrinks to 0.97 and dims to 0.75
+// while pressed, easing out over 0.12 s. The whole rectangle takes the click.
+T.AbstractButton {
+    id: control
+
+    default property alias label: face.data
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: face.implicitHeight
+    padding: 0
+    background: null
+    contentItem: Item {
+        id: face
+
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+        scale: control.pressed ? 0.97 : 1
+        opacity: control.pressed ? 0.75 : 1
+
+        Behavior on scale {
+            NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+        Behavior on opacity {
+            NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace kelo {
+
+class Device;
+
+// The about page's statistics line, following every library reading. UI thread only.
+class LibraryFacts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY changed)
+    Q_PROPERTY(QString statistics READ statistics NOTIFY changed)
+
+public:
+    explicit LibraryFacts(QObject* parent = nullptr);
+    Device* device() const { return device_; }
+    void setDevice(Device* device);
+    // "N songs · N artists · N albums": the catalog's songs and artists, the controller's tiles.
+    QString statistics() const;
+
+signals:
+    void changed();
+
+private:
+    Device* device_ = nullptr;
+};
+
+} // namespace kelo

@@ -1,0 +1,121 @@
+#include "app/views/navigation_adapter.h"
+
+#include "app/controller/kelo_controller.h"
+#include "app/feedback/navigation_feedback.h"
+#include "app/views/system_pages.h"
+
+#include "app/views/device_texts.h"
+#include "app/views/interaction_rules.h"
+
+#include <QLocale>
+
+namespace kelo {
+
+Navigation::Navigation(KeloController& controller, QObject* parent)
+    : QObject(parent), controller_(controller), top_(controller.top()) {
+    connect(&controller_, &KeloController::lockedChanged, this, &Navigation::lockedChanged);
+    connect(&controller_, &KeloController::stackChanged, this, &Navigation::updateTop);
+}
+
+bool Navigation::locked() const { return controller_.locked(); }
+
+void Navigation::setLocked(bool locked) { controller_.setLocked(locked); }
+
+void Navigation::updateTop() {
+    ScreenRef top(controller_.top());
+    if (top == top_) return;
+    top_ = std::move(top);
+    emit topChanged();
+}
+
+QString Navigation::pageFor(Screen::Kind kind) {
+    switch (kind) {
+    case Screen::Kind::home: return QStringLiteral("HomeView.qml");
+    case Screen::Kind::music: return QStringLiteral("MusicView.qml");
+    case Screen::Kind::playlist:
+    case Screen::Kind::artist:
+    case Screen::Kind::genre: return QStringLiteral("TrackListPage.qml");
+    case Screen::Kind::album: return QStringLiteral("AlbumPage.qml");
+    case Screen::Kind::more: return QStringLiteral("MoreView.qml");
+    case Screen::Kind::settings: return QStringLiteral("SettingsView.qml");
+    case Screen::Kind::about: return QStringLiteral("AboutView.qml");
+    case Screen::Kind::clock: return QStringLiteral("ClockView.qml");
+    case Screen::Kind::nowPlaying: return QStringLiteral("NowPlayingView.qml");
+    case Screen::Kind::empty: return QStringLiteral("EmptyPage.qml");
+    }
+    return QStringLiteral("EmptyPage.qml");
+}
+
+QStringList Navigation::homeTitles() const {
+    QStringList titles;
+    for (const auto& item : SystemPages::homeItems())
+        titles << item.title;
+    return titles;
+}
+
+QStringList Navigation::homeCaptions() const {
+    QStringList captions;
+    for (const auto& item : SystemPages::homeItems())
+        captions << DeviceTexts::upper(item.sub, QLocale());
+    return captions;
+}
+
+QStringList Navigation::moreNames() const { return SystemPages::moreNames(); }
+
+QList<bool> Navigation::homeGlyphs() const {
+    QList<bool> glyphs;
+    for (const auto& item : SystemPages::homeItems())
+        glyphs << (item.go == Screen::music());
+    return glyphs;
+}
+
+QList<double> Navigation::homeCaptionIndents() const {
+    QList<double> indents;
+    for (const auto& item : SystemPages::homeItems())
+        indents << (item.go == Screen::music() ? 0.0 : 2.0);
+    return indents;
+}
+
+QString Navigation::emptyLine(const QString& what) { return SystemPages::emptyPageLine(what); }
+
+double Navigation::lockOffset(double translation) {
+    return InteractionRules::lockDragOffset(translation);
+}
+
+bool Navigation::unlocks(double translation) { return InteractionRules::unlocks(translation); }
+
+void Navigation::back() { controller_.back(); }
+
+void Navigation::home() { controller_.home(); }
+
+void Navigation::chinBack() {
+    if (controller_.stack().size() < 2)
+        controller_.setLocked(true);
+    else
+        controller_.back();
+}
+
+void Navigation::openHomeItem(int index) {
+    const auto& items = SystemPages::homeItems();
+    if (index < 0 || index >= items.size()) return;
+    controller_.push(items[index].go);
+}
+
+void Navigation::openMoreItem(const QString& name) {
+    controller_.push(SystemPages::moreDestination(name));
+}
+
+void Navigation::openNowPlaying() { controller_.push(Screen::nowPlaying()); }
+
+void Navigation::finishUnlock() {
+    if (!controller_.locked()) return;
+    controller_.feedback().click();
+    controller_.setLocked(false);
+}
+
+void Navigation::lock() {
+    controller_.home();
+    controller_.setLocked(true);
+}
+
+} // namespace kelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QPainterPath>
+#include <QSizeF>
+#include <array>
+
+class QPainter;
+
+// The lock screen's drifting ribbons: every frame is a pure function of the canvas size and the
+// time. Thread-safe.
+namespace kelo::Ribbons {
+
+inline constexpr int count = 7;
+inline constexpr int samples = 41;
+
+// The seven ribbon colours, in drawing order.
+const std::array<QColor, count>& colors();
+
+// Ribbon `index`'s closed outline for a canvas of `size` at `t` seconds: the upper edge left to
+// right, then the lower edge right to left, 41 samples each.
+QPainterPath path(int index, QSizeF size, double t);
+
+// Paints all seven ribbons, screen-blended, each filled with its two-stop gradient.
+void draw(QPainter& painter, QSizeF size, double t);
+
+// Seconds since 2001-01-01 00:00:00 UTC, the ribbons' time base.
+double referenceTime(const QDateTime& time);
+
+} // namespace kelo::Ribbons

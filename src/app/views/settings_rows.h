@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace kelo {
+
+class Device;
+
+// The settings page's seven rows: labels, the current values in upper case (empty for "lock"),
+// and what a click on each does. UI thread only.
+class SettingsRows : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY valuesChanged)
+    Q_PROPERTY(QStringList labels READ labels CONSTANT)
+    Q_PROPERTY(QStringList values READ values NOTIFY valuesChanged)
+
+public:
+    explicit SettingsRows(QObject* parent = nullptr);
+
+    Device* device() const { return device_; }
+    void setDevice(Device* device);
+    QStringList labels() const;
+    // "on"/"off", the repeat mode, the accent, the shell, "on"/"off" twice, and nothing.
+    QStringList values() const;
+
+    Q_INVOKABLE void activate(int row);
+
+signals:
+    void valuesChanged();
+
+private:
+    Device* device_ = nullptr;
+};
+
+} // namespace kelo

@@ -1,0 +1,65 @@
+#include "app/views/symbol_item.h"
+
+#include "app/views/symbol_images.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstdio>
+
+namespace kelo {
+
+Symbol::Symbol(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void Symbol::setName(const QString& name) {
+    if (name == name_) return;
+    name_ = name;
+    emit lookChanged();
+    update();
+}
+
+void Symbol::setColor(const QColor& color) {
+    if (color == color_) return;
+    color_ = color;
+    emit lookChanged();
+    update();
+}
+
+QImage Symbol::render(const QString& name, QSize pixels, const QColor& color) {
+    const QString path = SymbolImages::iconPath(name);
+    if (path.isEmpty() || pixels.isEmpty()) {
+        static QSet<QString> reported;
+        if (!name.isEmpty() && !reported.contains(name)) {
+            reported.insert(name);
+            std::fprintf(stderr, "kelo: no symbol image for \"%s\"\n", qPrintable(name));
+        }
+        return {};
+    }
+    QSvgRenderer renderer(path);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    return image;
+}
+
+void Symbol::paint(QPainter* painter) {
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
+    const QImage image = render(name_, pixels, color_);
+    if (image.isNull()) return;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(QPointF(0, 0), size()), image);
+}
+
+} // namespace kelo
