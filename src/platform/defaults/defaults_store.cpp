@@ -1,29 +1,45 @@
 #include "platform/defaults/defaults_store.h"
 
+#include "platform/files/staged_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
 namespace kelo {
 
+namespace {
+
+// Another process holds the lock only while it writes a few hundred bytes.
+constexpr int lockWaitMs = 2000;
+
+} // namespace
+
 DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
+    values_ = readFile();
+    if (!lastError_.isEmpty()) qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+}
+
+QJsonObject DefaultsStore::readFile() {
+    leaveFile_ = false;
+    corrupt_ = false;
+    lastError_.clear();
     const QFileInfo info(path_);
-    if (!info.exists()) return;
+    if (!info.exists()) return {};
     // A folder, pipe or device is no settings file (and opening a pipe would block).
     QFile file(path_);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         lastError_ = info.isFile()
                          ? QStringLiteral("cannot read %1: %2").arg(path_, file.errorString())
                          : QStringLiteral("%1 is not a regular file").arg(path_);
-        qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
         // What could not be read may still hold settings: never write over it.
         leaveFile_ = true;
-        return;
+        return {};
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
@@ -32,11 +48,10 @@ DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
             error.error != QJsonParseError::NoError
                 ? QStringLiteral("%1 is not valid JSON: %2").arg(path_, error.errorString())
                 : QStringLiteral("%1 does not hold a JSON object").arg(path_);
-        qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
         corrupt_ = true;
-        return;
+        return {};
     }
-    values_ = document.object();
+    return document.object();
 }
 
 QString DefaultsStore::defaultPath() {
@@ -46,28 +61,41 @@ QString DefaultsStore::defaultPath() {
 
 bool DefaultsStore::setValue(const QString& key, const QJsonValue& value) {
     values_.insert(key, value);
+    unsaved_.insert(key);
     return write();
 }
 
 bool DefaultsStore::write() {
-    if (leaveFile_) {
-        return failWrite(QStringLiteral("%1 could not be read, so it is not replaced").arg(path_));
-    }
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
         return failWrite(QStringLiteral("cannot create the folder %1").arg(folder));
     }
+    // Under the lock the file is read again and only this store's own keys change, so that
+    // another process's choices written since this one started are kept.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs)) {
+        return failWrite(QStringLiteral("cannot take the lock %1.lock").arg(path_));
+    }
+    QJsonObject merged = readFile();
+    if (leaveFile_) {
+        return failWrite(QStringLiteral("%1 could not be read, so it is not replaced").arg(path_));
+    }
+    for (const QString& key : std::as_const(unsaved_))
+        merged.insert(key, values_.value(key));
+    values_ = merged;
+
+    // The new file is wholly on the disk before anything is replaced, and the corrupt file's
+    // copy is made only then, so a failure at any step leaves both files as they were.
+    StagedFile file(path_);
+    if (!file.stage(QJsonDocument(values_).toJson(QJsonDocument::Indented))) {
+        return failWrite(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
+    }
     if (corrupt_ && !keepCorruptCopy()) return false;
-    // QSaveFile writes beside the file and renames over it, so a crash never leaves it torn.
-    QSaveFile file(path_);
-    const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
-    bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (!written) file.cancelWriting();
-    written = written && file.commit();
-    if (!written) {
+    if (!file.commit()) {
         return failWrite(QStringLiteral("cannot write %1: %2").arg(path_, file.errorString()));
     }
     corrupt_ = false;
+    unsaved_.clear();
     lastError_.clear();
     return true;
 }
@@ -81,25 +109,29 @@ bool DefaultsStore::failWrite(const QString& why) {
 bool DefaultsStore::keepCorruptCopy() {
     const QFileInfo info(path_);
     if (!info.exists()) return true;
-    QFile original(path_);
     const QString copyPath = path_ + QStringLiteral(".corrupt");
-    QSaveFile copy(copyPath);
+    QFile original(path_);
     // Something other than a file there now could block the reading.
-    bool kept =
-        info.isFile() && original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly);
-    if (kept) {
+    QString why;
+    if (!info.isFile() || !original.open(QIODevice::ReadOnly)) {
+        why = original.errorString();
+    } else {
         const QByteArray bytes = original.readAll();
-        kept = copy.write(bytes) == bytes.size();
+        if (original.error() != QFileDevice::NoError || bytes.size() != info.size())
+            why = QStringLiteral("cannot read it whole");
+        else if (replaceFile(copyPath, bytes, &why))
+            why.clear();
+        else if (why.isEmpty())
+            why = QStringLiteral("cannot write the copy");
     }
-    if (!kept) copy.cancelWriting();
-    if (kept && copy.commit()) {
+    if (why.isEmpty()) {
         qWarning("kelo: the unreadable settings of %s are kept in %s", qUtf8Printable(path_),
                  qUtf8Printable(copyPath));
         return true;
     }
     return failWrite(
-        QStringLiteral("cannot keep a copy of the corrupt %1 in %2, so it is not replaced")
-            .arg(path_, copyPath));
+        QStringLiteral("cannot keep a copy of the corrupt %1 in %2 (%3), so it is not replaced")
+            .arg(path_, copyPath, why));
 }
 
 } // namespace kelo

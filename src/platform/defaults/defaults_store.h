@@ -2,17 +2,20 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QString>
 
 namespace kelo {
 
 // The per-user key-value store: one JSON object in a file, values keeping their JSON types.
 // A missing, unreadable or corrupt file reads as an empty store and is left as it is by
-// reading; every write replaces the whole file atomically, keeping keys this program does not
-// know, except that a file which exists but cannot be read is never written over. The first
-// write over a corrupt file first keeps its bytes in "<path>.corrupt" (replacing an older copy),
-// and does not replace the file when that copy cannot be made. A failed write keeps the value
-// in memory and the old file intact. UI thread only.
+// reading. A write takes the lock file "<path>.lock", reads the file again and changes only the
+// keys this store set, so that two processes never undo each other's choices; it replaces the
+// whole file atomically, the new bytes synced to the disk first, and never writes over a file
+// that exists but cannot be read. The first write over a corrupt file first keeps its bytes in
+// "<path>.corrupt" (replacing an older copy), and does not replace the file when that copy
+// cannot be made. A failed write changes no file and keeps the value in memory, to be written
+// with the next write. UI thread only.
 class DefaultsStore {
 public:
     // Reads the file at `path` once; nothing is written until the first setValue.
@@ -22,7 +25,8 @@ public:
     static QString defaultPath();
 
     const QString& path() const { return path_; }
-    // The stored value, or an undefined QJsonValue when the key is absent.
+    // The stored value, or an undefined QJsonValue when the key is absent: what construction
+    // read, then what the last write found in the file, with this store's own values.
     QJsonValue value(const QString& key) const { return values_.value(key); }
     bool contains(const QString& key) const { return values_.contains(key); }
     const QJsonObject& values() const { return values_; }
@@ -34,6 +38,8 @@ public:
     const QString& lastError() const { return lastError_; }
 
 private:
+    // Reads the file as the constructor describes, setting lastError_, leaveFile_ and corrupt_.
+    QJsonObject readFile();
     bool write();
     bool keepCorruptCopy();
     // Records and reports why a write did not happen; returns false.
@@ -41,6 +47,8 @@ private:
 
     QString path_;
     QJsonObject values_;
+    // Keys set here that no write has stored yet.
+    QSet<QString> unsaved_;
     QString lastError_;
     bool leaveFile_ = false;
     // The file held no JSON object; its bytes have not been kept aside yet.

@@ -219,6 +219,25 @@ TEST_F(AppSettingsTest, ValuesSurviveARestart) {
     EXPECT_EQ(next.scale(), 1.5);
 }
 
+TEST_F(AppSettingsTest, AnotherProcesssChoicesOutlastThisOnesWrites) {
+    // The window reads the settings at start; a snapshot run sets the shell meanwhile; the
+    // window's next choice keeps it.
+    DefaultsStore windowStore(path_);
+    AppSettings window(windowStore);
+    {
+        DefaultsStore snapshotStore(path_);
+        AppSettings snapshot(snapshotStore);
+        snapshot.setShell(Shell::black);
+        snapshot.setAccent(Accent::green);
+    }
+    window.setScale(1.5);
+    DefaultsStore store(path_);
+    const AppSettings next(store);
+    EXPECT_EQ(next.shell(), Shell::black);
+    EXPECT_EQ(next.accent(), Accent::green);
+    EXPECT_EQ(next.scale(), 1.5);
+}
+
 TEST_F(AppSettingsTest, NonFiniteScaleKeepsTheFileReadable) {
     for (const double scale : {std::numeric_limits<double>::infinity(), std::nan("")}) {
         {

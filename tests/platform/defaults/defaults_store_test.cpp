@@ -1,10 +1,12 @@
 #include "platform/defaults/defaults_store.h"
+#include "support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -167,6 +169,92 @@ TEST_F(DefaultsStoreTest, CorruptFileIsNotReplacedWhenNoCopyCanBeKept) {
     EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
     EXPECT_EQ(readAll(path_), "[\"not an object\"]");
     EXPECT_TRUE(QFileInfo(path_ + QStringLiteral(".corrupt")).isDir());
+}
+
+TEST_F(DefaultsStoreTest, AWriteChangesOnlyItsOwnKeysOfTheFileAsItIsNow) {
+    // Two stores on one file, as in a running window and a snapshot run started after it.
+    DefaultsStore window(path_);
+    DefaultsStore other(path_);
+    ASSERT_TRUE(window.setValue(QStringLiteral("scale"), 1.5));
+    ASSERT_TRUE(other.setValue(QStringLiteral("shell"), QStringLiteral("black")));
+    ASSERT_TRUE(window.setValue(QStringLiteral("accent"), QStringLiteral("blue")));
+    ASSERT_TRUE(other.setValue(QStringLiteral("scale"), 2.0));
+    const QJsonObject expected{{QStringLiteral("scale"), 2.0},
+                               {QStringLiteral("shell"), QStringLiteral("black")},
+                               {QStringLiteral("accent"), QStringLiteral("blue")}};
+    EXPECT_EQ(storedObject(path_), expected);
+    EXPECT_EQ(other.values(), expected);
+
+    // A value whose write failed is written with the next one, over the file as it is then.
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    {
+        QLockFile held(lockPath);
+        ASSERT_TRUE(held.lock());
+        EXPECT_FALSE(window.setValue(QStringLiteral("haptics"), false));
+        EXPECT_FALSE(window.lastError().isEmpty());
+        EXPECT_EQ(storedObject(path_), expected);
+    }
+    ASSERT_TRUE(other.setValue(QStringLiteral("clickSound"), false));
+    ASSERT_TRUE(window.setValue(QStringLiteral("shell"), QStringLiteral("platinum")));
+    EXPECT_EQ(storedObject(path_),
+              (QJsonObject{{QStringLiteral("scale"), 2.0},
+                           {QStringLiteral("shell"), QStringLiteral("platinum")},
+                           {QStringLiteral("accent"), QStringLiteral("blue")},
+                           {QStringLiteral("haptics"), false},
+                           {QStringLiteral("clickSound"), false}}));
+    EXPECT_FALSE(QFile::exists(lockPath));
+}
+
+TEST(DefaultsStoreFullDisk, AWriteLandsWhollyOrChangesNoFile) {
+    testing::SmallTmpfs disk(16 * testing::SmallTmpfs::pageSize());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.error().toStdString();
+    }
+    const QString folder = disk.filePath(QStringLiteral("kelo"));
+    const QString path = folder + QStringLiteral("/defaults.json");
+    const QString copy = path + QStringLiteral(".corrupt");
+    const QStringList bothFiles{QStringLiteral("defaults.json"),
+                                QStringLiteral("defaults.json.corrupt")};
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray torn = "{ torn";
+    // Every amount of free space from none to enough, for a small and a two-page file, over a
+    // sound and over a corrupt file: each write either lands whole or leaves both files as they
+    // were.
+    for (const QByteArray& stored : {QByteArray(R"({"shell": "black"})"), torn}) {
+        for (const QString& value :
+             {QStringLiteral("platinum"),
+              QString(int(testing::SmallTmpfs::pageSize() * 3 / 2), QLatin1Char('x'))}) {
+            for (int freePages = 0; freePages <= 5; ++freePages) {
+                SCOPED_TRACE(stored.toStdString() + ", " + std::to_string(value.size()) +
+                             " characters, free pages: " + std::to_string(freePages));
+                disk.emptyFiller();
+                writeAll(path, stored);
+                writeAll(copy, "older");
+                DefaultsStore store(path);
+                ASSERT_TRUE(disk.leaveFree(freePages));
+                const bool written = store.setValue(QStringLiteral("shell"), value);
+                if (freePages == 0) {
+                    EXPECT_FALSE(written);
+                }
+                EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(value));
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), bothFiles);
+                if (written) {
+                    EXPECT_EQ(storedObject(path).value(QStringLiteral("shell")), QJsonValue(value));
+                    EXPECT_EQ(readAll(copy), stored == torn ? torn : QByteArray("older"));
+                } else {
+                    EXPECT_FALSE(store.lastError().isEmpty());
+                    EXPECT_EQ(readAll(path), stored);
+                    EXPECT_EQ(readAll(copy), "older");
+                }
+
+                // With room again the same store writes, and keeps a corrupt file's bytes whole.
+                disk.emptyFiller();
+                EXPECT_TRUE(store.setValue(QStringLiteral("scale"), 2.0));
+                EXPECT_EQ(storedObject(path).value(QStringLiteral("shell")), QJsonValue(value));
+                EXPECT_EQ(readAll(copy), stored == torn ? torn : QByteArray("older"));
+            }
+        }
+    }
 }
 
 TEST_F(DefaultsStoreTest, WriteReplacesTheFileRatherThanRewritingIt) {
