@@ -19,9 +19,14 @@ ScreenFrame {
         spacing: 0
 
         KText {
+            width: parent.width
             text: clock.time
             size: 84
             weight: Font.Light
+            // A 12-hour time with its marker is wider than the screen at 84 points: it shrinks
+            // to fit its line rather than being cut.
+            minimumSize: 42
+            height: implicitHeight
         }
         KText {
             text: clock.longDate

@@ -7,10 +7,15 @@ Item {
 
     required property Device device
     required property screenRef screen
+    // Menu and mini player together may be taller than the screen: then, as a centred stack,
+    // they overflow evenly at the top and the bottom.
+    readonly property real overflow: Math.min(0, (home.height - 14 - menu.height - mini.height) / 2)
 
     Column {
+        id: menu
+
         x: 16
-        y: 14
+        y: 14 + home.overflow
         width: home.width - 26
         spacing: 0
 
@@ -65,7 +70,9 @@ Item {
         }
     }
     MiniPlayer {
-        anchors.bottom: parent.bottom
+        id: mini
+
+        y: home.height - height - home.overflow
         x: 16
         width: home.width - 26
         device: home.device
