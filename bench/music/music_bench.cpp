@@ -1,6 +1,7 @@
 // Figures of kelo-music on a private session bus: the round trip of the two property reads that
-// Kelo polls twice a second, and the CPU time the service spends playing and paused.
-//   kelo_music_bench [calls] [seconds]
+// Kelo polls twice a second, the CPU time the service spends playing and paused, and its memory
+// after many OpenUri calls alternating a playable file and an undecodable one.
+//   kelo_music_bench [calls] [seconds] [opens]
 #include "music_fixture.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,45 @@ double cpuSeconds(qint64 pid) {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Resident memory of `pid` in MB.
+double residentMb(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// One OpenUri, then a wait until the player has dealt with the file: a playable one plays on
+// from the start, an undecodable one is refused or skipped so that playback stops.
+bool openAndSettle(MusicProcess& music, const QString& path, bool playable) {
+    const QDBusMessage reply = music.openFile(path);
+    if (playable)
+        return reply.type() == QDBusMessage::ReplyMessage && kelo::test::waitFor([&] {
+                   return music.get(MusicProcess::kPlayer, "Position").toLongLong() > 0;
+               });
+    return reply.type() == QDBusMessage::ErrorMessage ||
+           kelo::test::waitFor([&] { return music.status() == "Stopped"; });
+}
+
+// Memory after 100 and after `opens` OpenUri calls that alternate `good` and `bad`.
+bool measureOpens(MusicProcess& music, const QString& good, const QString& bad, int opens) {
+    const qint64 pid = music.process().processId();
+    std::printf("memory at start: %.1f MB\n", residentMb(pid));
+    for (int i = 1; i <= opens; ++i) {
+        const bool playable = i % 2 == 1;
+        if (!openAndSettle(music, playable ? good : bad, playable)) {
+            std::fprintf(stderr, "OpenUri %d of %s did not settle\n", i,
+                         qPrintable(playable ? good : bad));
+            return false;
+        }
+        if (i == 100 || i == opens)
+            std::printf("memory after %d OpenUri calls: %.1f MB\n", i, residentMb(pid));
+    }
+    return true;
+}
+
 double cpuPerMinute(MusicProcess& music, int seconds) {
     const double before = cpuSeconds(music.process().processId());
     kelo::test::waitFor([] { return false; }, seconds * 1000);
@@ -61,6 +101,7 @@ double cpuPerMinute(MusicProcess& music, int seconds) {
 int main(int argc, char** argv) {
     const int calls = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 30;
+    const int opens = argc > 3 ? std::max(100, atoi(argv[3])) : 5000;
     QTemporaryDir home;
     MusicProcess music(home.path());
     if (!music.start()) {
@@ -90,5 +131,14 @@ int main(int argc, char** argv) {
     kelo::test::waitFor([] { return false; }, 500);
     std::printf("CPU while paused:  %.3f s per minute (over %d s)\n", cpuPerMinute(music, seconds),
                 seconds);
-    return 0;
+
+    // Memory: a short playable file against noise with an audio name, in turn.
+    music.set(MusicProcess::kPlayer, "LoopStatus", "None");
+    const QString good = kelo::test::makeAudioFile(home.filePath("short.wav"), 1.0);
+    const QString bad = home.filePath("noise.mp3");
+    QFile noise(bad);
+    if (!noise.open(QIODevice::WriteOnly) || noise.write(QByteArray(64 * 1024, '\x5a')) < 0)
+        return 1;
+    noise.close();
+    return measureOpens(music, good, bad, opens) ? 0 : 1;
 }

@@ -185,6 +185,8 @@ void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
 }
 
 GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    // A handler that drops a message owns it: each one is released here or by the UI thread.
+    std::shared_ptr<GstMessage> held(message, &gst_message_unref);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:
     case GST_MESSAGE_ERROR:
@@ -199,7 +201,6 @@ GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpoin
     // message is queued and leave it unseen.
     auto* engine = static_cast<PlaybackEngine*>(self);
     const quint64 generation = engine->generation_.load();
-    std::shared_ptr<GstMessage> held(gst_message_ref(message), &gst_message_unref);
     QMetaObject::invokeMethod(
         engine,
         [engine, held, generation] {

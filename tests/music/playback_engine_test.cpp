@@ -1,0 +1,98 @@
+// The playback engine in this process, its GStreamer objects counted by the leaks tracer.
+#include "music/playback_engine.h"
+#include "music_fixture.h"
+#include "support/event_loop.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Live messages and tag lists as the leaks tracer knows them; -1 when no tracer runs.
+int liveMessagesAndTags() {
+    GList* tracers = gst_tracing_get_active_tracers();
+    int count = -1;
+    for (GList* t = tracers; t; t = t->next) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(t->data), "GstLeaksTracer") != 0) continue;
+        GstStructure* live = nullptr;
+        g_signal_emit_by_name(t->data, "get-live-objects", &live);
+        const GValue* list = live ? gst_structure_get_value(live, "live-objects-list") : nullptr;
+        count = list ? int(gst_value_list_get_size(list)) : 0;
+        if (live) gst_structure_free(live);
+    }
+    g_list_free_full(tracers, gst_object_unref);
+    return count;
+}
+
+class PlaybackEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The tracer must be named before GStreamer starts; only these two kinds are counted.
+        qputenv("GST_TRACERS", "leaks(GstMessage,GstTagList)");
+        gst_init(nullptr, nullptr);
+    }
+    void SetUp() override {
+        testing::application();
+        ASSERT_TRUE(dir.isValid());
+        good = test::makeAudioFile(dir.filePath("tone.wav"), 0.3);
+        QFile noise(dir.filePath("noise.mp3"));
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        noise.write(QByteArray(16 * 1024, '\x5a'));
+        bad = noise.fileName();
+        connect();
+    }
+    void connect() {
+        QObject::connect(&engine, &PlaybackEngine::durationChanged, [this] { ++durations; });
+        QObject::connect(&engine, &PlaybackEngine::failed, [this] { ++failures; });
+        QObject::connect(&engine, &PlaybackEngine::finished, [this] { ++finishes; });
+        QObject::connect(&engine, &PlaybackEngine::advanced, [this] { ++advances; });
+    }
+    // One good file until it prerolled, then one undecodable file until it failed.
+    void cycle() {
+        const int d = durations, f = failures;
+        engine.load(0, good, true);
+        ASSERT_TRUE(testing::spinUntil([&] { return durations > d; }, 10s));
+        engine.load(0, bad, true);
+        ASSERT_TRUE(testing::spinUntil([&] { return failures > f; }, 10s));
+    }
+
+    QTemporaryDir dir;
+    QString good, bad;
+    PlaybackEngine engine{QStringLiteral("fakesink sync=false")};
+    int durations = 0, failures = 0, finishes = 0, advances = 0;
+};
+
+TEST_F(PlaybackEngineTest, ReleasesEveryMessageAndTagList) {
+    ASSERT_TRUE(engine.error().isEmpty()) << engine.error().toStdString();
+    ASSERT_GE(liveMessagesAndTags(), 0) << "GStreamer's leaks tracer is not available";
+    for (int i = 0; i < 3; ++i)
+        cycle();
+    testing::spinUntil([] { return false; }, 100ms);
+    const int settled = liveMessagesAndTags();
+
+    for (int i = 0; i < 20; ++i)
+        cycle();
+    // Gapless hand-overs along a list of three, to the end.
+    auto plan = std::make_shared<GaplessPlan>();
+    plan->paths = {good, good, good};
+    plan->after = {1, 2, std::nullopt};
+    for (int i = 0; i < 5; ++i) {
+        engine.setPlan(plan);
+        const int a = advances, e = finishes;
+        engine.load(0, good, true);
+        ASSERT_TRUE(testing::spinUntil([&] { return finishes > e; }, 10s));
+        EXPECT_EQ(advances - a, 2);
+    }
+    cycle();
+    testing::spinUntil([] { return false; }, 100ms);
+    // What the pipeline holds for the file it plays, and no more for each file it played.
+    EXPECT_LE(liveMessagesAndTags(), settled + 4);
+}
+
+} // namespace
+} // namespace kelo
