@@ -11,7 +11,7 @@
 
 namespace kelo {
 
-ArtSquare::ArtSquare(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ArtSquare::ArtSquare(QQuickItem* parent) : ScaledPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
 }
@@ -58,7 +58,7 @@ void ArtSquare::setSeed(const QString& seed) {
 }
 
 void ArtSquare::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    ScaledPaintedItem::componentComplete();
     startLoad();
 }
 
@@ -119,8 +119,8 @@ void ArtSquare::paintArt(QPainter& painter, const QRectF& bounds, const QImage& 
 }
 
 void ArtSquare::paint(QPainter* painter) {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    paintArt(*painter, QRectF(QPointF(0, 0), size()), picture(), seed_, ratio);
+    paintArt(*painter, QRectF(QPointF(0, 0), size()), picture(), seed_,
+             painter->deviceTransform().m11());
 }
 
 } // namespace kelo

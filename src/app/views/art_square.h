@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "app/views/scaled_painted_item.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -15,7 +15,7 @@ class LibraryStore;
 // library's cached thumbnail, else a placeholder tinted by `seed` with a music note. The largest
 // centred square of the item; a picture fills it, cut at the sides. A loaded picture stays until
 // the next load for a new `trackId` finishes. UI thread only.
-class ArtSquare : public QQuickPaintedItem {
+class ArtSquare : public ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)

@@ -28,7 +28,7 @@ void setUp(QQuickPaintedItem& item) {
 
 } // namespace
 
-DeviceBody::DeviceBody(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+DeviceBody::DeviceBody(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void DeviceBody::setFill(const QList<QColor>& colors) {
     if (colors == fill_) return;
@@ -63,7 +63,7 @@ void DeviceBody::paintBody(QPainter& painter, QSizeF size, const QList<QColor>& 
 
 void DeviceBody::paint(QPainter* painter) { paintBody(*painter, size(), fill_, rim_); }
 
-GlassFront::GlassFront(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+GlassFront::GlassFront(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void GlassFront::paintGlass(QPainter& painter, QSizeF size) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -86,7 +86,7 @@ void GlassFront::paint(QPainter* painter) {
     paintGlass(*painter, QSizeF(width(), height() - 10));
 }
 
-ScreenBezel::ScreenBezel(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void ScreenBezel::setGlassOffset(QPointF offset) {
     if (offset == glassOffset_) return;
@@ -115,7 +115,7 @@ void ScreenBezel::paint(QPainter* painter) {
     painter->fillPath(corners, fill);
 }
 
-ChinFace::ChinFace(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void ChinFace::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -131,7 +131,7 @@ void ChinFace::paint(QPainter* painter) {
     painter->drawEllipse(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
 }
 
-Circle::Circle(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+Circle::Circle(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void Circle::setStrokeColor(const QColor& color) {
     if (color == stroke_) return;
@@ -167,7 +167,7 @@ void Circle::paint(QPainter* painter) {
 
 namespace kelo {
 
-Glare::Glare(QQuickItem* parent) : QQuickPaintedItem(parent) { setUp(*this); }
+Glare::Glare(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void Glare::setStrength(double strength) {
     if (strength == strength_) return;

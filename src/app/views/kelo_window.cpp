@@ -65,6 +65,11 @@ void KeloWindow::showCentred() {
 void KeloWindow::resizeEvent(QResizeEvent* event) {
     QQuickWindow::resizeEvent(event);
     if (root_) root_->setSize(size());
+    const double scale = DeviceGeometry::fittingScale(size());
+    if (scale != deviceScale_) {
+        deviceScale_ = scale;
+        emit deviceScaleChanged();
+    }
     updateMask();
 }
 

@@ -12,6 +12,8 @@ class KeloController;
 // the chosen scale, which only the size presets change. UI thread only.
 class KeloWindow : public QQuickWindow {
     Q_OBJECT
+    // The scale at which the device fills the window.
+    Q_PROPERTY(double deviceScale READ deviceScale NOTIFY deviceScaleChanged)
 
 public:
     explicit KeloWindow(KeloController& controller);
@@ -25,6 +27,10 @@ public:
     void applyScale(double scale);
     // Centres the window on its screen, shows it and gives it the focus.
     void showCentred();
+    double deviceScale() const { return deviceScale_; }
+
+signals:
+    void deviceScaleChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -35,6 +41,7 @@ private:
 
     DeviceScene scene_;
     QQuickItem* root_ = nullptr;
+    double deviceScale_ = 1.0;
 };
 
 } // namespace kelo

@@ -6,7 +6,7 @@
 
 namespace kelo {
 
-RibbonCanvas::RibbonCanvas(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RibbonCanvas::RibbonCanvas(QQuickItem* parent) : ScaledPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "app/views/scaled_painted_item.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace kelo {
 
 // The lock screen's ribbon canvas at time `time` (seconds since 2001-01-01 UTC). UI thread only.
-class RibbonCanvas : public QQuickPaintedItem {
+class RibbonCanvas : public ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)

@@ -12,7 +12,7 @@
 
 namespace kelo {
 
-Symbol::Symbol(QQuickItem* parent) : QQuickPaintedItem(parent) {
+Symbol::Symbol(QQuickItem* parent) : ScaledPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
 }
@@ -53,9 +53,11 @@ QImage Symbol::render(const QString& name, QSize pixels, const QColor& color) {
 }
 
 void Symbol::paint(QPainter* painter) {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
-                       static_cast<int>(std::ceil(height() * ratio)));
+    // Rendered at the texture's own resolution: the item's texture holds only the symbol, so
+    // it is tinted in place.
+    const double scale = painter->deviceTransform().m11();
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)),
+                       static_cast<int>(std::ceil(height() * scale)));
     const QImage image = render(name_, pixels, color_);
     if (image.isNull()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

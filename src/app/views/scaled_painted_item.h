@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QQuickPaintedItem>
+
+namespace kelo {
+
+// A painted item whose texture follows the device's scale in the window, so that a scaled device
+// stays sharp: painted items ignore the scale transforms above them. Its paint() draws in item
+// coordinates; the painter is already scaled to the texture. UI thread only.
+class ScaledPaintedItem : public QQuickPaintedItem {
+    Q_OBJECT
+
+public:
+    explicit ScaledPaintedItem(QQuickItem* parent = nullptr);
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void updateTextureSize();
+
+    QMetaObject::Connection scaleConnection_;
+};
+
+} // namespace kelo
