@@ -1,5 +1,6 @@
 #include "music/track_facts_reader.h"
 
+#include "platform/files/staged_file.h"
 #include "platform/library/audio_tags.h"
 #include "platform/library/library_file_class.h"
 #include "platform/library/playlist_file.h"
@@ -7,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -32,11 +32,10 @@ QString cachedPicture(const QByteArray& bytes) {
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
         u'.' + imageSuffix(bytes);
     const QString path = folder + u'/' + name;
-    if (QFileInfo(path).isFile()) return path;
-    if (!QDir().mkpath(folder)) return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return {};
+    // A file of another size is not this picture (a copy torn by an older writer): replace it.
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.size() == bytes.size()) return path;
+    if (!QDir().mkpath(folder) || !replaceFile(path, bytes)) return {};
     return path;
 }
 
