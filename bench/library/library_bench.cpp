@@ -1,6 +1,9 @@
 // Timed figures of the music-folder library (scripts/bench-library.sh):
-//   kelo_library_bench generate <folder> <songs>   makes a library of generated, tagged files
-//   kelo_library_bench measure <folder> <cache>    prints the reading figures
+//   kelo_library_bench generate <folder> <songs> [own]   makes a library of generated, tagged
+//       files: ten songs an album, ten albums an artist; with "own", every song has an album and
+//       an artist of its own, all names ending in numbers
+//   kelo_library_bench measure <folder> <cache> [evict]  prints the reading figures; with
+//       "evict", the cold reading starts with the files' pages dropped from the page cache
 #include "app/library/library_reading.h"
 #include "app/library/library_store.h"
 #include "platform/library/library_fixture.h"
@@ -38,7 +41,7 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-int generate(const QString& root, int count) {
+int generate(const QString& root, int count, bool ownAlbums) {
     const testing::AudioFormat formats[] = {testing::AudioFormat::Mp3, testing::AudioFormat::Flac,
                                             testing::AudioFormat::Ogg, testing::AudioFormat::Opus,
                                             testing::AudioFormat::M4a, testing::AudioFormat::Wav};
@@ -49,7 +52,8 @@ int generate(const QString& root, int count) {
     std::vector<QString> paths(static_cast<std::size_t>(count));
     std::atomic<int> failures = 0;
     QtConcurrent::blockingMap(indexes, [&](int i) {
-        const int artist = i / 100, album = i / 10 % 10, track = i % 10 + 1;
+        const int artist = ownAlbums ? i : i / 100, album = ownAlbums ? 0 : i / 10 % 10;
+        const int track = ownAlbums ? 1 : i % 10 + 1;
         const testing::AudioFormat format = formats[i % 6];
         const QString path = QStringLiteral("%1/Artist %2/Album %3/%4 Song %5.%6")
                                  .arg(root)
@@ -116,11 +120,11 @@ std::size_t plainWalk(const QString& root) {
     return files;
 }
 
-int measure(const QString& root, const QString& cache) {
+int measure(const QString& root, const QString& cache, bool evict) {
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(cache + QLatin1String(suffix));
     const MusicFolderSource source({root, QString(), cache});
-    evictFromPageCache(root);
+    if (evict) evictFromPageCache(root);
 
     auto start = Steady::now();
     MusicFolderSource::Reading cold = source.read();
@@ -174,22 +178,44 @@ int measure(const QString& root, const QString& cache) {
         }
     }
 
-    // The real store, warm: load(force) to catalogChanged.
+    // The real store, warm: load(force) to the published catalog. Its first reading reads the
+    // cache file; the later ones are the in-process re-reads.
+    double firstStoreLoad = 0;
     std::vector<double> storeLoads;
     {
         LibraryStore store(root, cache, QString(), kelo::Clock::system());
-        for (int run = 0; run < 5; ++run) {
-            bool changed = false;
-            auto connection =
-                QObject::connect(&store, &LibraryStore::catalogChanged, [&] { changed = true; });
+        for (int run = 0; run < 8; ++run) {
             start = Steady::now();
             store.load(true);
-            while (!changed)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            storeLoads.push_back(millisSince(start));
-            QObject::disconnect(connection);
             while (store.isLoading())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            const double took = millisSince(start);
+            if (!store.status().isReady()) {
+                std::fprintf(stderr, "store reading failed: %s\n",
+                             qPrintable(store.status().message()));
+                return 1;
+            }
+            if (run == 0)
+                firstStoreLoad = took;
+            else
+                storeLoads.push_back(took);
+        }
+    }
+
+    // The catalog build alone, from the reading's records.
+    std::vector<double> catalogBuilds;
+    {
+        const LoadedLibrary loaded = buildLoadedLibrary(source.read().library);
+        std::vector<Track> tracks;
+        for (const auto& [id, track] : loaded.catalog->tracksByID())
+            tracks.push_back(*track);
+        const std::vector<PlaylistInfo> playlists = loaded.catalog->playlists();
+        for (int run = 0; run < 9; ++run) {
+            std::vector<Track> t = tracks;
+            std::vector<PlaylistInfo> p = playlists;
+            start = Steady::now();
+            const Catalog catalog(std::move(t), std::move(p));
+            catalogBuilds.push_back(millisSince(start));
         }
     }
 
@@ -203,15 +229,20 @@ int measure(const QString& root, const QString& cache) {
                 "with catalog %.0f ms (%.0f songs/s)\n",
                 coldRead, songs / (coldRead / 1000.0), coldRead + coldCatalog,
                 songs / ((coldRead + coldCatalog) / 1000.0));
-    std::printf("plain walk with stat: %.1f ms (median of 7)\n", walk);
-    std::printf("warm reading: %.1f ms = %.2f x walk (files parsed: %d); catalog build %.1f ms; "
-                "with catalog %.1f ms = %.2f x walk\n",
+    std::printf("bare walk (stat of every file): %.1f ms (median of 7)\n", walk);
+    std::printf("warm reading: %.1f ms = %.2f x bare walk (files parsed: %d); records and "
+                "catalog %.1f ms; with catalog %.1f ms = %.2f x bare walk\n",
                 warmRead, warmRead / walk, warmParsed, warmCatalog, warmRead + warmCatalog,
                 (warmRead + warmCatalog) / walk);
     std::printf("finished reading to published catalog: %.3f ms (median of 7)\n",
                 median(handovers));
-    std::printf("LibraryStore warm load(true) to catalogChanged: %.1f ms (median of 5)\n",
-                median(storeLoads));
+    const double reRead = median(storeLoads);
+    std::printf("LibraryStore first load(true) of the process (cache file) to published catalog: "
+                "%.1f ms\n",
+                firstStoreLoad);
+    std::printf("in-process warm re-read, load(true) to published catalog: %.1f ms (median of 7) "
+                "= %.2f x bare walk %.1f ms; catalog build %.1f ms (median of 9)\n",
+                reRead, reRead / walk, walk, median(catalogBuilds));
     std::printf("peak memory (max RSS): %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
 }
@@ -221,11 +252,15 @@ int measure(const QString& root, const QString& cache) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("generate"))
-        return generate(QDir(args[2]).absolutePath(), args[3].toInt());
-    if (args.size() == 4 && args[1] == QLatin1String("measure"))
-        return measure(QDir(args[2]).absolutePath(), args[3]);
-    std::fprintf(stderr, "usage: %s generate <folder> <songs> | measure <folder> <cache>\n",
+    const bool extra = args.size() == 5;
+    if ((args.size() == 4 || extra) && args[1] == QLatin1String("generate") &&
+        (!extra || args[4] == QLatin1String("own")))
+        return generate(QDir(args[2]).absolutePath(), args[3].toInt(), extra);
+    if ((args.size() == 4 || extra) && args[1] == QLatin1String("measure") &&
+        (!extra || args[4] == QLatin1String("evict")))
+        return measure(QDir(args[2]).absolutePath(), args[3], extra);
+    std::fprintf(stderr,
+                 "usage: %s generate <folder> <songs> [own] | measure <folder> <cache> [evict]\n",
                  argv[0]);
     return 2;
 }
