@@ -34,16 +34,27 @@ QString decodeName(const std::string& bytes) {
 
 class Walker {
 public:
-    explicit Walker(const FolderWalk::Visit& visit) : visit_(visit) {}
+    Walker(const FolderWalk::Visit& visit, const FolderWalk::Root& root)
+        : visit_(visit), root_(root) {}
+
+    // Whether a folder that could not be read lost the whole walk its root.
+    bool lost() const { return lost_; }
 
     // `folder` is canonical.
     void walk(const std::string& folder) {
+        if (lost_) return;
         struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            checkRoot();
+            return;
+        }
         if (!visited_.insert({st.st_dev, st.st_ino}).second) return;
 
         DIR* dir = opendir(folder.c_str());
-        if (!dir) return;
+        if (!dir) {
+            checkRoot();
+            return;
+        }
         std::vector<std::string> names;
         while (dirent* entry = readdir(dir)) {
             const std::string_view name(entry->d_name);
@@ -82,20 +93,37 @@ public:
     }
 
 private:
+    // A folder that vanished or was refused may mean the root itself went.
+    void checkRoot() {
+        if (!root_.intact()) lost_ = true;
+    }
+
     const FolderWalk::Visit& visit_;
+    const FolderWalk::Root& root_;
     std::set<std::pair<dev_t, ino_t>> visited_;
+    bool lost_ = false;
 };
 
 } // namespace
 
-bool FolderWalk::run(const QString& root, const Visit& visit) {
-    const std::string canonical = realPath(QFile::encodeName(root).toStdString());
-    if (canonical.empty()) return false;
+bool FolderWalk::Root::intact() const {
     struct stat st {};
-    if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if (access(canonical.c_str(), R_OK | X_OK) != 0) return false;
-    Walker(visit).walk(canonical);
-    return true;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device &&
+           st.st_ino == inode && access(path.c_str(), R_OK | X_OK) == 0 && realPath(path) == path;
+}
+
+FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Root* walked) {
+    const std::string canonical = realPath(QFile::encodeName(root).toStdString());
+    if (canonical.empty()) return Outcome::Unreadable;
+    struct stat st {};
+    if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Outcome::Unreadable;
+    if (access(canonical.c_str(), R_OK | X_OK) != 0) return Outcome::Unreadable;
+    Root start{canonical, st.st_dev, st.st_ino};
+    Walker walker(visit, start);
+    walker.walk(canonical);
+    const bool lost = walker.lost() || !start.intact();
+    if (walked) *walked = std::move(start);
+    return lost ? Outcome::Lost : Outcome::Walked;
 }
 
 bool FolderWalk::statRegular(const QString& path, std::int64_t& size, std::int64_t& mtimeNs) {

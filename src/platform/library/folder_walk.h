@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <sys/types.h>
 
 namespace kelo {
 
@@ -23,8 +25,24 @@ class FolderWalk {
 public:
     using Visit = std::function<void(const WalkedFile&)>;
 
-    // Returns false when `root` itself is not a readable folder.
-    static bool run(const QString& root, const Visit& visit);
+    // The folder a walk started from, to tell later whether it is still there.
+    struct Root {
+        std::string path; // canonical, as the file system spells it
+        dev_t device = 0;
+        ino_t inode = 0;
+
+        // Whether `path` still names this folder and it can still be listed.
+        bool intact() const;
+    };
+
+    enum class Outcome {
+        Walked,
+        Unreadable, // the root is not a readable folder
+        Lost,       // the root went away or became unreadable during the walk
+    };
+
+    // Walks `root`; `walked`, when given, receives the folder it started from.
+    static Outcome run(const QString& root, const Visit& visit, Root* walked = nullptr);
 
     // The size and modification time of the regular file at `path`, following links; false when
     // it is not a readable regular file.

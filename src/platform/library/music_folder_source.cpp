@@ -58,12 +58,18 @@ public:
     MusicFolderSource::Reading run() {
         MusicFolderSource::Reading reading;
         const QString root = PersistentID::canonicalPath(locations_.root);
-        const bool walked =
-            !locations_.root.isEmpty() &&
-            FolderWalk::run(root, [&](const WalkedFile& file) { visit(file, true); });
-        if (!walked) {
+        const FolderWalk::Outcome walked =
+            locations_.root.isEmpty()
+                ? FolderWalk::Outcome::Unreadable
+                : FolderWalk::run(
+                      root, [&](const WalkedFile& file) { visit(file, true); }, &root_);
+        if (walked == FolderWalk::Outcome::Unreadable) {
             reading.error = QStringLiteral("The music folder %1 cannot be read.")
                                 .arg(QDir::toNativeSeparators(locations_.root));
+            return reading;
+        }
+        if (walked == FolderWalk::Outcome::Lost) {
+            reading.error = lostError();
             return reading;
         }
         if (!locations_.playlistsDir.isEmpty())
@@ -80,13 +86,18 @@ public:
         const QString cachePath = canonicalEvenIfMissing(locations_.cachePath);
         const bool cacheUnderRoot =
             root == QLatin1String("/") || cachePath.startsWith(root + u'/') || cachePath == root;
+        bool intact = false;
         if (cacheUnderRoot) {
             MemoryTagCache memory;
-            parse(memory);
+            intact = parse(memory);
         } else {
             LibraryCache cache(locations_.cachePath);
             stats_.cacheUsed = cache.usable();
-            parse(cache);
+            intact = parse(cache);
+        }
+        if (!intact) {
+            reading.error = lostError();
+            return reading;
         }
 
         if (cancelled()) {
@@ -101,6 +112,12 @@ public:
 
 private:
     bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+    QString lostError() const {
+        return QStringLiteral("The music folder %1 went away or became unreadable during the "
+                              "reading.")
+            .arg(QDir::toNativeSeparators(locations_.root));
+    }
 
     void visit(const WalkedFile& file, bool underRoot) {
         if (cancelled()) return;
@@ -180,7 +197,10 @@ private:
         return index;
     }
 
-    template <class Cache> void parse(Cache& cache) {
+    // Reads the tags of every audio file, through the cache. False, leaving the cache as it was,
+    // when the root is no longer the folder that was walked: files missing from a reading of a
+    // root that went away are not gone.
+    template <class Cache> bool parse(Cache& cache) {
         std::unordered_map<QString, CachedFile> cached = cache.loadAll();
         std::vector<Found*> pending;
         for (Found& found : found_) {
@@ -218,7 +238,9 @@ private:
         removed.reserve(cached.size());
         for (auto& [path, file] : cached)
             removed.push_back(path);
+        if (!root_.intact()) return false;
         cache.update(changed, removed);
+        return true;
     }
 
     MediaItemPtr itemOf(const Found& found) const {
@@ -304,6 +326,7 @@ private:
 
     const MusicFolderLocations& locations_;
     const std::atomic<bool>* cancel_;
+    FolderWalk::Root root_;
     std::vector<Found> found_;
     std::vector<std::size_t> rootOrder_;
     std::unordered_map<QString, std::size_t> byPath_;

@@ -60,6 +60,7 @@ public:
     // Makes the statement ready to run again with new bindings.
     void reset();
 
+    int columnCount() const { return sqlite3_column_count(stmt_); }
     std::int64_t int64(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string_view text(int column) const;
 

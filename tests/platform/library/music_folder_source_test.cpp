@@ -1,4 +1,5 @@
 #include "core/format.h"
+#include "folder_faults.h"
 #include "library_fixture.h"
 #include "platform/library/music_folder_library.h"
 #include "platform/library/music_folder_source.h"
@@ -78,6 +79,22 @@ const MediaPlaylist* playlistNamed(const MediaLibrary& library, const QString& n
     for (const MediaPlaylist& playlist : library.allPlaylists)
         if (playlist.name == name) return &playlist;
     return nullptr;
+}
+
+// Every row of the cache file, as text.
+QStringList cacheRows(const QString& path) {
+    QStringList rows;
+    Sqlite::Database db(QFile::encodeName(path).toStdString());
+    Sqlite::Statement select(db, "SELECT * FROM files ORDER BY path");
+    while (select.step()) {
+        QString row;
+        for (int column = 0; column < select.columnCount(); ++column) {
+            const std::string_view text = select.text(column);
+            row += QString::fromUtf8(text.data(), qsizetype(text.size())) + u'|';
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 testing::TagValues titled(const QString& title) {
@@ -362,6 +379,60 @@ TEST_F(MusicFolderSourceTest, UnreadableRootFailsWithItsName) {
         EXPECT_TRUE(reading.error.contains(QStringLiteral("music folder")))
             << reading.error.toStdString();
         EXPECT_TRUE(reading.error.contains(bad)) << reading.error.toStdString();
+    }
+}
+
+TEST_F(MusicFolderSourceTest, RootLostDuringTheReadingFailsAndLeavesTheCache) {
+    if (geteuid() == 0) {
+        const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
+        if (!run.ran) GTEST_SKIP() << run.why.toStdString();
+        EXPECT_EQ(run.status, 0) << "the same test as an unprivileged user";
+        return;
+    }
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QByteArray rootName = QFile::encodeName(canonicalRoot);
+    const QString away = base.filePath(QStringLiteral("moved away"));
+    struct Case {
+        const char* name;
+        std::function<void()> fault, undo;
+    };
+    const Case cases[] = {
+        {"moved away", [&] { ASSERT_TRUE(QDir().rename(canonicalRoot, away)); },
+         [&] { ASSERT_TRUE(QDir().rename(away, canonicalRoot)); }},
+        {"made unreadable", [&] { ASSERT_EQ(chmod(rootName.constData(), 0), 0); },
+         [&] { ASSERT_EQ(chmod(rootName.constData(), 0755), 0); }},
+        {"replaced by an empty folder",
+         [&] {
+             ASSERT_TRUE(QDir().rename(canonicalRoot, away));
+             ASSERT_TRUE(QDir().mkdir(canonicalRoot));
+         },
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(canonicalRoot));
+             ASSERT_TRUE(QDir().rename(away, canonicalRoot));
+         }},
+    };
+    const MusicFolderSource::Reading first = source().read();
+    ASSERT_TRUE(first.library);
+    const QStringList expected = describe(*first.library);
+    const QStringList rows = cacheRows(cache);
+    ASSERT_EQ(rows.size(), 6);
+    for (const Case& c : cases) {
+        bool faulted = false;
+        testing::beforeOpeningFolder(canonicalRoot + QStringLiteral("/B"), [&] {
+            c.fault();
+            faulted = true;
+        });
+        const MusicFolderSource::Reading reading = source().read();
+        testing::clearFolderFaults();
+        ASSERT_TRUE(faulted) << c.name;
+        c.undo();
+        EXPECT_EQ(reading.library, nullptr) << c.name;
+        EXPECT_TRUE(reading.error.contains(root)) << c.name << ": " << reading.error.toStdString();
+        EXPECT_EQ(cacheRows(cache), rows) << c.name;
+        const MusicFolderSource::Reading after = source().read();
+        ASSERT_TRUE(after.library) << c.name;
+        EXPECT_EQ(after.stats.parsed, 0) << c.name;
+        EXPECT_EQ(describe(*after.library), expected) << c.name;
     }
 }
 

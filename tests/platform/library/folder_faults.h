@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Faults injected into the library reader's walk: the test program's own opendir() runs an
+// action just before a chosen folder is opened, as if another process acted at that moment.
+// Linking folder_faults.cpp replaces opendir() for the whole test program; without an action set
+// it only passes calls on. Main thread of a test sets and clears the action.
+namespace kelo::testing {
+
+// Runs `action` once, just before the first opendir() of `folder` (a canonical path).
+void beforeOpeningFolder(const QString& folder, std::function<void()> action);
+// Forgets an action that has not run.
+void clearFolderFaults();
+
+} // namespace kelo::testing
