@@ -1,9 +1,10 @@
 #include "platform/library/playlist_file.h"
 
+#include "platform/files/staged_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -90,13 +91,9 @@ std::optional<QString> write(const QString& path, const QStringList& absolutePat
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         return QStringLiteral("The folder %1 cannot be created.").arg(info.absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("The playlist %1 cannot be written: %2")
-            .arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The playlist %1 cannot be written: %2")
-            .arg(path, file.errorString());
+    QString error;
+    if (!replaceFile(path, bytes, &error))
+        return QStringLiteral("The playlist %1 cannot be written: %2").arg(path, error);
     return std::nullopt;
 }
 

@@ -33,7 +33,8 @@ Contents read(const QString& path);
 QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fallback);
 
 // Writes `absolutePaths` as a UTF-8 .m3u8 file at `path`, replacing it atomically: a reader sees
-// the old file or the new one, never a mix. Returns the error text on failure.
+// the old file or the new one, never a mix, and a write that does not wholly reach the disk (a
+// full disk, say) leaves the old file as it was. Returns the error text on failure.
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths);
 
 } // namespace kelo::PlaylistFile

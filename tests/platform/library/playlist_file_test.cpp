@@ -1,6 +1,7 @@
 #include "library_fixture.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
+#include "support/small_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,55 @@ TEST(PlaylistFile, WritesAtomicallyAndReadsBack) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("taken.m3u8"))));
     EXPECT_NE(PlaylistFile::write(dir.filePath(QStringLiteral("taken.m3u8")), entries),
               std::nullopt);
+}
+
+} // namespace
+} // namespace kelo
+
+namespace kelo {
+namespace {
+
+QStringList entriesOf(int count, int width) {
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries << QStringLiteral("/srv/music/%1.flac").arg(i, width, 10, QLatin1Char('0'));
+    return entries;
+}
+
+// A write that does not wholly reach the disk leaves the old playlist and nothing else.
+TEST(PlaylistFile, AFullDiskLeavesTheOldFile) {
+    testing::SmallTmpfs disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.error().toStdString();
+    const QString path = disk.filePath(QStringLiteral("Kelo Queue.m3u8"));
+    const QStringList old = entriesOf(3, 4);
+    ASSERT_EQ(PlaylistFile::write(path, old), std::nullopt);
+
+    struct Case {
+        const char* name;
+        int freePages;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"no room at all", 0, entriesOf(10, 4)},
+        {"room for part of the file", 2, entriesOf(2000, 40)},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(disk.leaveFree(c.freePages)) << c.name;
+            const std::optional<QString> error = PlaylistFile::write(path, c.entries);
+            ASSERT_NE(error, std::nullopt) << c.name;
+            EXPECT_TRUE(error->contains(path)) << error->toStdString();
+            EXPECT_EQ(PlaylistFile::read(path).entries, old) << c.name;
+            EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                          .entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                      (QStringList{".filler", "Kelo Queue.m3u8"}))
+                << c.name << ": no half-written file is left behind";
+            disk.emptyFiller();
+        }
+    }
+    const QStringList fits = entriesOf(100, 4);
+    ASSERT_EQ(PlaylistFile::write(path, fits), std::nullopt);
+    EXPECT_EQ(PlaylistFile::read(path).entries, fits);
 }
 
 } // namespace
