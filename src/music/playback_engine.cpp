@@ -85,6 +85,7 @@ void PlaybackEngine::load(std::size_t entry, const QString& path, bool playing) 
     if (!playbin_) return;
     setState(GST_STATE_NULL);
     playing_ = entry;
+    playingPath_ = path;
     {
         std::lock_guard lock(handoverLock_);
         reading_ = entry;
@@ -138,6 +139,11 @@ std::optional<qint64> PlaybackEngine::durationUs() const {
 
 void PlaybackEngine::seek(qint64 us) {
     if (!playbin_ || !loaded_) return;
+    // The next file is queued already: a seek now would start it at `us` in place of this one.
+    if (handOverPending()) {
+        takeBackHandOver(std::max<qint64>(us, 0));
+        return;
+    }
     pendingSeekUs_ = std::max<qint64>(us, 0);
     if (target_ == GST_STATE_NULL) setState(GST_STATE_PAUSED);
     if (prerolled_) applyPendingSeek();
@@ -163,8 +169,28 @@ void PlaybackEngine::setVolume(double linear) {
 }
 
 void PlaybackEngine::setPlan(std::shared_ptr<const GaplessPlan> plan) {
+    bool stale = false;
+    {
+        std::lock_guard lock(handoverLock_);
+        plan_ = std::move(plan);
+        // A file queued under the old plan that the new one does not put next is taken back.
+        if (!handedOver_.empty())
+            stale =
+                playing_ >= plan_->after.size() || plan_->after[playing_] != handedOver_.front();
+    }
+    if (stale) takeBackHandOver(positionUs());
+}
+
+bool PlaybackEngine::handOverPending() {
     std::lock_guard lock(handoverLock_);
-    plan_ = std::move(plan);
+    return !handedOver_.empty();
+}
+
+void PlaybackEngine::takeBackHandOver(qint64 us) {
+    // playbin cannot unqueue a file: the current one is loaded again and resumes at `us`.
+    const GstState state = target_ == GST_STATE_PLAYING ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    load(playing_, playingPath_, state == GST_STATE_PLAYING);
+    pendingSeekUs_ = us;
 }
 
 void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
@@ -240,6 +266,10 @@ void PlaybackEngine::handle(GstMessage* message) {
         }
         if (started) {
             playing_ = *started;
+            {
+                std::lock_guard lock(handoverLock_);
+                if (plan_ && *started < plan_->paths.size()) playingPath_ = plan_->paths[*started];
+            }
             emit advanced(*started);
         }
         break;

@@ -69,6 +69,9 @@ private:
     void handle(GstMessage* message);
     void setState(GstState state);
     void applyPendingSeek();
+    bool handOverPending();
+    // Drops the queued next file by loading the playing one again at `us`.
+    void takeBackHandOver(qint64 us);
     // Whether the pipeline is between states, as while a flushing seek prerolls.
     bool stillChanging() const;
 
@@ -83,6 +86,7 @@ private:
 
     std::atomic<quint64> generation_{0}; // counts runs of the pipeline from NULL
     std::size_t playing_ = 0;            // the entry whose stream reached the sink last
+    QString playingPath_;                // its file
 
     std::mutex handoverLock_;
     std::shared_ptr<const GaplessPlan> plan_; // guarded by handoverLock_

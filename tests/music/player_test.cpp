@@ -399,6 +399,56 @@ TEST_F(PlayerTest, LoopTrackRepeatsAndLoopPlaylistWraps) {
     EXPECT_TRUE(announced);
 }
 
+TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
+    makeAudioFile(file("near.wav"), 3.0);
+    makeAudioFile(file("next.wav"), 3.0);
+    const QString list = writePlaylist(file("pair.m3u"), {"near.wav", "next.wav"});
+    struct Case {
+        const char* name;
+        std::function<QDBusMessage(const QDBusObjectPath&)> change;
+        bool repeats; // the track starts again at its end instead of moving on
+    } cases[] = {
+        {"SetPosition back",
+         [&](const QDBusObjectPath& id) {
+             return music->call(P::kPlayer, "SetPosition",
+                                {QVariant::fromValue(id), qlonglong(1'000'000)});
+         },
+         false},
+        {"Seek back",
+         [&](const QDBusObjectPath&) {
+             return music->call(P::kPlayer, "Seek", {qlonglong(-1'500'000)});
+         },
+         false},
+        {"LoopStatus Track",
+         [&](const QDBusObjectPath&) { return music->set(P::kPlayer, "LoopStatus", "Track"); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "None").type(), QDBusMessage::ReplyMessage);
+        ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(waitForTrack("near"));
+        const QString id = music->currentTrackId();
+        // Within the last second the next file is already queued for the gapless hand-over.
+        ASSERT_TRUE(waitFor(
+            [&] { return music->get(P::kPlayer, "Position").toLongLong() >= 2'300'000; }, 8000));
+        ASSERT_EQ(music->currentTrackId(), id) << "the track ended before the change";
+        music->clearSignals();
+        ASSERT_EQ(c.change(QDBusObjectPath(id)).type(), QDBusMessage::ReplyMessage);
+        if (c.repeats) {
+            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 4000));
+            EXPECT_EQ(music->seeks.front(), 0);
+        } else {
+            waitFor([] { return false; }, 300);
+            const qlonglong position = music->get(P::kPlayer, "Position").toLongLong();
+            EXPECT_GT(position, 500'000);
+            EXPECT_LT(position, 2'300'000);
+        }
+        EXPECT_EQ(music->currentTrackId(), id);
+        EXPECT_EQ(music->currentTitle(), "near");
+    }
+}
+
 TEST_F(PlayerTest, ShuffleVisitsEveryEntryOnceAndKeepsTheCurrentOne) {
     QStringList lines;
     for (int i = 0; i < 6; ++i) {
