@@ -1,4 +1,5 @@
 #include "app/shell/app_delegate.h"
+#include "app/shell/display_check.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     // work over SSH and in CI.
     const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (!commandLine.isInteractive()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (commandLine.isInteractive() && !platformChosen && !qEnvironmentVariableIsSet("DISPLAY") &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+    if (commandLine.isInteractive() && !platformChosen && !kelo::displayServerReachable()) {
         std::fputs("kelo: no display server to show the device on; "
                    "kelo --snapshot PATH draws it into a PNG file and "
                    "kelo --selftest-music checks the library and the player without one\n",

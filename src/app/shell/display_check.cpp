@@ -1,0 +1,31 @@
+#include "app/shell/display_check.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <xcb/xcb.h>
+
+namespace kelo {
+namespace {
+
+bool waylandReachable() {
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (name.isEmpty()) return false;
+    if (QDir::isAbsolutePath(name)) return QFileInfo::exists(name);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + u'/' + name);
+}
+
+bool x11Reachable() {
+    if (qEnvironmentVariable("DISPLAY").isEmpty()) return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = connection && !xcb_connection_has_error(connection);
+    if (connection) xcb_disconnect(connection);
+    return reachable;
+}
+
+} // namespace
+
+bool displayServerReachable() { return waylandReachable() || x11Reachable(); }
+
+} // namespace kelo
