@@ -1,5 +1,7 @@
 #include "music/media_check.h"
 
+#include "music/media_probe.h"
+
 #include <QFile>
 #include <QUrl>
 #include <cerrno>
@@ -45,7 +47,10 @@ LocalPath localPathOfUri(const QString& uri) {
     return {path, std::nullopt};
 }
 
-std::optional<MediaError> checkRegularReadableFile(const QString& path) {
+namespace {
+
+// The checks of checkRegularReadableFile(); with `head`, also the file's first bytes.
+std::optional<MediaError> checkRegularFile(const QString& path, QByteArray* head) {
     const QByteArray name = QFile::encodeName(path);
     // stat before open: opening a device or a FIFO can have effects of its own.
     struct stat info {};
@@ -58,7 +63,33 @@ std::optional<MediaError> checkRegularReadableFile(const QString& path) {
     if (!S_ISREG(info.st_mode)) return invalid(QStringLiteral("not a regular file: %1").arg(path));
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return failure(errno, path);
+    if (head) {
+        head->resize(kProbeBytes);
+        qsizetype done = 0;
+        while (done < head->size()) {
+            const ssize_t got = ::read(fd, head->data() + done, std::size_t(head->size() - done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += got;
+        }
+        head->truncate(done);
+    }
     ::close(fd);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MediaError> checkRegularReadableFile(const QString& path) {
+    return checkRegularFile(path, nullptr);
+}
+
+std::optional<MediaError> checkPlayableFile(const QString& path) {
+    QByteArray head;
+    if (auto error = checkRegularFile(path, &head)) return error;
+    if (head.isEmpty()) return invalid(QStringLiteral("the file %1 is empty").arg(path));
+    if (!looksLikeAudio(head))
+        return invalid(QStringLiteral("not an audio file that can be played: %1").arg(path));
     return std::nullopt;
 }
 
@@ -70,8 +101,11 @@ bool isPlaylistPath(const QString& path) {
 MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist) {
     const LocalPath local = localPathOfUri(uri);
     if (local.error) return {{}, local.error};
+    if (!isPlaylistPath(local.path)) {
+        if (auto error = checkPlayableFile(local.path)) return {{}, error};
+        return {{local.path}, std::nullopt};
+    }
     if (auto error = checkRegularReadableFile(local.path)) return {{}, error};
-    if (!isPlaylistPath(local.path)) return {{local.path}, std::nullopt};
     if (!readPlaylist)
         return {{},
                 MediaError{QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
@@ -80,7 +114,7 @@ MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist) {
     if (auto error = readPlaylist(local.path, entries)) return {{}, error};
     MediaList list;
     for (QString& entry : entries)
-        if (!isPlaylistPath(entry) && !checkRegularReadableFile(entry))
+        if (!isPlaylistPath(entry) && !checkPlayableFile(entry))
             list.paths.push_back(std::move(entry));
     if (list.paths.empty())
         list.error =

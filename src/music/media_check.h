@@ -22,6 +22,8 @@ LocalPath localPathOfUri(const QString& uri);
 
 // Whether `path` is a readable regular file; never blocks on FIFOs or devices.
 std::optional<MediaError> checkRegularReadableFile(const QString& path);
+// Whether `path` is a readable regular file whose first bytes are audio (not empty, not text).
+std::optional<MediaError> checkPlayableFile(const QString& path);
 
 // Whether the file names an m3u or m3u8 playlist.
 bool isPlaylistPath(const QString& path);
@@ -31,7 +33,7 @@ using PlaylistReader =
     std::function<std::optional<MediaError>(const QString& path, std::vector<QString>& entries)>;
 
 // The files that an OpenUri of `uri` plays: the one audio file, or the playable entries of a
-// playlist (readable regular files that are not playlists themselves), in order.
+// playlist (audio files as checkPlayableFile() sees them, not playlists themselves), in order.
 struct MediaList {
     std::vector<QString> paths;
     std::optional<MediaError> error;

@@ -1,7 +1,8 @@
 #include "music/playback_engine.h"
 
+#include "music/media_check.h"
+
 #include <QFileInfo>
-#include <sys/stat.h>
 #include <utility>
 
 namespace kelo {
@@ -24,9 +25,8 @@ QByteArray fileUri(const QString& path) {
     return result;
 }
 
-bool isRegularFile(const QString& path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+bool isPlayable(const QString& path) {
+    return !checkPlayableFile(path);
 }
 
 } // namespace
@@ -198,13 +198,18 @@ void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     std::lock_guard lock(engine->handoverLock_);
     const GaplessPlan* plan = engine->plan_.get();
     if (!plan || engine->reading_ >= plan->after.size()) return;
-    // Files that vanished since they were queued are passed over; each entry is looked at once.
-    std::optional<std::size_t> next = plan->after[engine->reading_];
-    for (std::size_t tries = 0; next && tries < plan->paths.size(); ++tries) {
-        if (*next < plan->paths.size() && isRegularFile(plan->paths[*next])) break;
-        next = *next < plan->after.size() ? plan->after[*next] : std::nullopt;
+    // Files that vanished or cannot be played are passed over, so that no error cuts the track
+    // that still plays; each entry is looked at once.
+    std::optional<std::size_t> candidate = plan->after[engine->reading_];
+    std::optional<std::size_t> next;
+    for (std::size_t tries = 0; candidate && !next && tries < plan->paths.size(); ++tries) {
+        if (*candidate >= plan->paths.size()) return;
+        if (isPlayable(plan->paths[*candidate]))
+            next = candidate;
+        else
+            candidate = plan->after[*candidate];
     }
-    if (!next || *next >= plan->paths.size() || !isRegularFile(plan->paths[*next])) return;
+    if (!next) return;
     g_object_set(playbin, "uri", fileUri(plan->paths[*next]).constData(), nullptr);
     engine->reading_ = *next;
     engine->handedOver_.push_back(*next);

@@ -209,7 +209,7 @@ std::optional<std::size_t> PlayerService::nextPlayable(std::optional<std::size_t
                                                        bool wrap) const {
     // Each entry is tried at most once, so a list of vanished files cannot spin.
     for (std::size_t tries = 0; candidate && tries < queue_.entries().size(); ++tries) {
-        if (!checkRegularReadableFile(queue_.entries()[*candidate].path)) return candidate;
+        if (!checkPlayableFile(queue_.entries()[*candidate].path)) return candidate;
         candidate = queue_.after(*candidate, wrap);
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 // the player keeps answering with its state unchanged.
 #include "music_fixture.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,10 @@ TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
     const QString empty = write("empty.m3u", "#EXTM3U\n\n# nothing here\n");
     const QString missing = write("missing.m3u8", "gone.wav\n/nowhere/else.flac\nfolder.wav\n");
     const QString nested = write("nested.m3u", "empty.m3u\n");
+    const QString zeroBytes = write("zero.mp3", "");
+    const QString text = write("notes.flac", "Track listing, side A:\n1. Blue Hour\n");
+    const QString noise = write("noise.wav", QByteArray(20000, '\x5a'));
+    const QString unplayable = write("unplayable.m3u8", "zero.mp3\nnotes.flac\nnoise.wav\n");
     const char* denied = "org.freedesktop.DBus.Error.AccessDenied";
     const char* invalid = "org.freedesktop.DBus.Error.InvalidArgs";
     const char* notFound = "org.freedesktop.DBus.Error.FileNotFound";
@@ -74,6 +80,10 @@ TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
         {QUrl::fromLocalFile(empty).toString(), invalid},
         {QUrl::fromLocalFile(missing).toString(), invalid},
         {QUrl::fromLocalFile(nested).toString(), invalid},
+        {QUrl::fromLocalFile(zeroBytes).toString(), invalid},
+        {QUrl::fromLocalFile(text).toString(), invalid},
+        {QUrl::fromLocalFile(noise).toString(), invalid},
+        {QUrl::fromLocalFile(unplayable).toString(), invalid},
     };
     const QString before = state();
     for (const Case& c : cases) {
@@ -179,20 +189,33 @@ TEST_F(BadInputTest, UndecodableAndVanishingFilesAreSkipped) {
         write("mixed.m3u", "huge.flac\nnoise.mp3\nfirst.wav\nsecond.wav\nlast.wav\n");
     ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitFor([&] { return music->currentTitle() == "first"; }, 8000));
+    // Entries that are no audio at all are left out of the list.
+    EXPECT_EQ(qdbus_cast<QList<QDBusObjectPath>>(
+                  music->get(P::kTrackList, "Tracks").value<QDBusArgument>())
+                  .size(),
+              3);
     ASSERT_TRUE(QFile::remove(file("second.wav"))); // vanishes while queued
     ASSERT_TRUE(waitFor([&] { return music->currentTitle() == "last"; }, 5000));
     ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped"; }, 5000));
     EXPECT_TRUE(music->metadata().isEmpty());
 
-    // A list of nothing but undecodable files ends at once, with no current track.
-    const QString hopeless = write("hopeless.m3u", "huge.flac\nnoise.mp3\n");
+    // A list of nothing but files that look like audio and do not decode ends at once, with no
+    // current track.
+    const QString fakeFlac = write("fake.flac", "fLaC" + QByteArray(64 * 1024, '\x5a'));
+    write("fake.ogg", "OggS" + QByteArray(64 * 1024, '\x5a'));
+    const QString hopeless = write("hopeless.m3u", "fake.flac\nfake.ogg\n");
     ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
     ASSERT_EQ(music->openFile(hopeless).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(
         waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
-    ASSERT_EQ(music->openFile(big).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->openFile(fakeFlac).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(
         waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    // What is no audio at all is refused outright, as is a list of nothing else.
+    const QString none = write("none.m3u", "huge.flac\nnoise.mp3\n");
+    for (const QString& refused : {big, noise, none})
+        EXPECT_EQ(music->openFile(refused).errorName(), "org.freedesktop.DBus.Error.InvalidArgs")
+            << refused.toStdString();
     EXPECT_EQ(music->call(P::kRoot, "Raise").type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(music->process().state(), QProcess::Running);
 }

@@ -449,6 +449,49 @@ TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
     }
 }
 
+TEST_F(PlayerTest, UnplayableNextEntriesAreSkippedWithoutCuttingTheTrack) {
+    makeAudioFile(file("whole.wav"), 3.0);
+    makeAudioFile(file("after.wav"), 1.0);
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Case {
+        const char* name;
+        bool spoilWhilePlaying; // the entries turn unplayable only after OpenUri
+    } cases[] = {{"unplayable from the start", false}, {"spoilt while queued", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeAudioFile(file("text.flac"), 0.5);
+        makeAudioFile(file("empty.mp3"), 0.5);
+        if (!c.spoilWhilePlaying) {
+            write("text.flac", "just some notes\n");
+            write("empty.mp3", "");
+        }
+        const QString list =
+            writePlaylist(file("spoilt.m3u"), {"whole.wav", "text.flac", "empty.mp3", "after.wav"});
+        ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(waitForTrack("whole"));
+        if (c.spoilWhilePlaying) {
+            write("text.flac", "just some notes\n");
+            write("empty.mp3", "");
+        }
+        // The furthest the first track got before the next one took over.
+        qlonglong furthest = 0;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (music->currentTitle() != "whole") return true;
+                furthest = std::max(furthest, music->get(P::kPlayer, "Position").toLongLong());
+                return false;
+            },
+            8000));
+        EXPECT_GT(furthest, 2'500'000);
+        EXPECT_EQ(music->currentTitle(), "after");
+        EXPECT_EQ(music->status(), "Playing");
+    }
+}
+
 TEST_F(PlayerTest, ShuffleVisitsEveryEntryOnceAndKeepsTheCurrentOne) {
     QStringList lines;
     for (int i = 0; i < 6; ++i) {

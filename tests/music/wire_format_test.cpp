@@ -126,16 +126,26 @@ TEST(RegularFile, RefusesEverythingButReadableRegularFiles) {
 
 TEST(ResolveMedia, PlaysTheFileOrThePlayableEntriesOfAPlaylist) {
     QTemporaryDir dir;
-    auto touch = [&](const QString& name) {
+    auto touch = [&](const QString& name, const QByteArray& bytes = {}) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
         return f.fileName();
     };
-    const QString a = touch("a.flac"), b = touch("b.ogg"), list = touch("list.m3u");
+    // The first bytes of a FLAC and of a RIFF WAVE file are enough to be taken for audio.
+    QByteArray flacHead("fLaC\x00\x00\x00\x22\x10\x00\x10\x00", 12);
+    flacHead += QByteArray(30, '\0');
+    const QByteArray wavHead("RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00"
+                             "\x44\xac\x00\x00\x10\xb1\x02\x00\x04\x00\x10\x00"
+                             "data\x00\x00\x00\x00",
+                             44);
+    const QString a = touch("a.flac", flacHead), b = touch("b.wav", wavHead);
+    const QString list = touch("list.m3u"), text = touch("text.flac", "some notes\n");
+    const QString empty = touch("empty.mp3");
     const QString nested = touch("inner.m3u8"), other = touch("other.m3u");
     QDir(dir.path()).mkdir("sub.flac");
-    std::vector<QString> entries{a, dir.filePath("gone.wav"), nested, dir.filePath("sub.flac"), b,
-                                 a};
+    std::vector<QString> entries{
+        a, dir.filePath("gone.wav"), nested, dir.filePath("sub.flac"), text, empty, b, a};
     PlaylistReader reader = [&](const QString& path, std::vector<QString>& out) {
         if (path == other)
             return std::optional(
@@ -147,7 +157,7 @@ TEST(ResolveMedia, PlaysTheFileOrThePlayableEntriesOfAPlaylist) {
 
     EXPECT_EQ(resolveMedia(uri(a), reader).paths, std::vector<QString>{a});
     EXPECT_EQ(resolveMedia(uri(list), reader).paths, (std::vector<QString>{a, b, a}));
-    for (const QString& refused : {nested, other, dir.filePath("gone.m3u")}) {
+    for (const QString& refused : {nested, other, dir.filePath("gone.m3u"), text, empty}) {
         const MediaList media = resolveMedia(uri(refused), reader);
         EXPECT_TRUE(media.paths.empty()) << refused.toStdString();
         EXPECT_TRUE(media.error) << refused.toStdString();
