@@ -10,6 +10,9 @@ class LibraryStatus {
 public:
     enum class Kind { Failed, Loading, Ready };
 
+    // Loading, the state before any reading ended.
+    LibraryStatus() : LibraryStatus(Kind::Loading, {}) {}
+
     static LibraryStatus loading() { return LibraryStatus(Kind::Loading, {}); }
     static LibraryStatus ready() { return LibraryStatus(Kind::Ready, {}); }
     static LibraryStatus failed(QString message) {

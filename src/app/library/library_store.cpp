@@ -85,23 +85,19 @@ void LibraryStore::load(bool force) {
 void LibraryStore::finish(LoadedLibrary loaded, QString error) {
     loading_ = false;
     lastLoad_ = clock_.now();
+    const bool succeeded = loaded.catalog != nullptr;
+    const LibraryStatus status =
+        succeeded ? LibraryStatus::ready() : LibraryStatus::failed(std::move(error));
+    const bool statusChanges = status_ != status;
+    if (succeeded) {
+        catalog_ = std::move(loaded.catalog);
+        items_ = std::move(loaded.items);
+        library_ = std::move(loaded.library);
+    }
+    status_ = status;
+    if (succeeded) emit catalogChanged();
+    if (statusChanges) emit statusChanged();
     emit loadingChanged();
-    if (!loaded.catalog) {
-        const LibraryStatus failed = LibraryStatus::failed(std::move(error));
-        if (status_ != failed) {
-            status_ = failed;
-            emit statusChanged();
-        }
-        return;
-    }
-    catalog_ = std::move(loaded.catalog);
-    emit catalogChanged();
-    items_ = std::move(loaded.items);
-    library_ = std::move(loaded.library);
-    if (!status_.isReady()) {
-        status_ = LibraryStatus::ready();
-        emit statusChanged();
-    }
 }
 
 QString LibraryStore::thumbnailKey(const QString& id, int maxPixel) {

@@ -24,6 +24,9 @@ namespace kelo {
 // UI thread only (the reading and the decoding run on their own threads and report back here).
 class LibraryStore : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::shared_ptr<const kelo::Catalog> catalog READ catalog NOTIFY catalogChanged)
+    Q_PROPERTY(kelo::LibraryStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
 
 public:
     // The library root is $KELO_LIBRARY, else the XDG music folder; the cache is
@@ -66,6 +69,8 @@ public:
     const QString& root() const { return root_; }
 
 signals:
+    // A reading's outcome is wholly assigned (catalog, items, status, loading) before any of
+    // these is emitted.
     void catalogChanged();
     void statusChanged();
     void loadingChanged();

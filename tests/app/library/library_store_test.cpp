@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -126,6 +127,53 @@ TEST_F(LibraryStoreTest, ReadsTheFolderIntoACatalog) {
     EXPECT_EQ(catalog.playlists()[1].trackIDs().size(), 3u);
     EXPECT_EQ(titles(catalog.tracksForPlaylist(catalog.playlists()[1].id())),
               (std::vector<std::string>{"Second", "Guest"}));
+}
+
+// Every signal of a finished reading sees the whole outcome: catalog, item handles (artwork),
+// status and loading flag, whichever signal comes first.
+TEST_F(LibraryStoreTest, ObserversSeeTheWholeOutcomeOfAReading) {
+    testing::TagValues art = tags("Art", "A", "B", "", "");
+    art.frontCover = testing::makeJpeg(8, 8, Qt::red, Qt::red);
+    song(QStringLiteral("Art/art.flac"), AudioFormat::Flac, art);
+    const QString artID = idOf(QStringLiteral("Art/art.flac"));
+    QStringList seen;
+    const auto observe = [&](const char* signal) {
+        seen << QStringLiteral("%1: songs=%2 status=%3 loading=%4 artwork=%5")
+                    .arg(QLatin1String(signal))
+                    .arg(store->catalog()->libraryTracks().size())
+                    .arg(int(store->status().kind()))
+                    .arg(store->isLoading())
+                    .arg(!store->artwork(artID).isNull());
+    };
+    QObject::connect(store.get(), &LibraryStore::catalogChanged, [&] { observe("catalog"); });
+    QObject::connect(store.get(), &LibraryStore::statusChanged, [&] { observe("status"); });
+    QObject::connect(store.get(), &LibraryStore::loadingChanged, [&] {
+        if (!store->isLoading()) observe("loading");
+    });
+    ASSERT_TRUE(loadAndWait(true));
+    const int ready = int(LibraryStatus::Kind::Ready);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("catalog: songs=4 status=%1 loading=0 artwork=1")
+                                     .arg(ready),
+                                 QStringLiteral("status: songs=4 status=%1 loading=0 artwork=1")
+                                     .arg(ready),
+                                 QStringLiteral("loading: songs=4 status=%1 loading=0 artwork=1")
+                                     .arg(ready)}))
+        << seen.join(u'\n').toStdString();
+
+    // The same facts as properties with change signals.
+    const QMetaObject& meta = *store->metaObject();
+    for (const auto& [name, signal] : {std::pair{"catalog", "catalogChanged"},
+                                       std::pair{"status", "statusChanged"},
+                                       std::pair{"loading", "loadingChanged"}}) {
+        const QMetaProperty property = meta.property(meta.indexOfProperty(name));
+        ASSERT_TRUE(property.isValid()) << name;
+        EXPECT_TRUE(property.hasNotifySignal()) << name;
+        EXPECT_EQ(property.notifySignal().name(), QByteArray(signal)) << name;
+    }
+    EXPECT_EQ(store->property("status").value<LibraryStatus>(), LibraryStatus::ready());
+    EXPECT_EQ(store->property("catalog").value<std::shared_ptr<const Catalog>>(),
+              store->catalog());
+    EXPECT_EQ(store->property("loading"), QVariant(false));
 }
 
 TEST_F(LibraryStoreTest, ThrottlesUnforcedReadingsForAMinuteAfterTheLastOneEnded) {
