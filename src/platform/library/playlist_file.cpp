@@ -51,9 +51,12 @@ QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fal
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        const QStringView line = QStringView(text).sliced(start, end - start).trimmed();
+        // A name may begin or end in white space, so an entry is the whole line; lines of white
+        // space alone are blank.
+        const QStringView line = QStringView(text).sliced(start, end - start);
         start = end + 1;
-        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#')) continue;
         const QString path = resolve(line.toString(), base);
         if (!path.isEmpty()) entries.append(path);
     }
@@ -71,12 +74,19 @@ Contents read(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {{},
                 QStringLiteral("The playlist %1 cannot be read: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {{},
+    // In pieces, so that memory grows with the file and not with the limit.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (file.error() != QFileDevice::NoError)
+            return {
+                {},
                 QStringLiteral("The playlist %1 cannot be read: %2").arg(path, file.errorString())};
-    if (bytes.size() > maxFileBytes)
-        return {{}, QStringLiteral("The playlist %1 is too large to read.").arg(path)};
+        if (piece.isEmpty()) break;
+        if (bytes.size() + piece.size() > maxFileBytes)
+            return {{}, QStringLiteral("The playlist %1 is too large to read.").arg(path)};
+        bytes += piece;
+    }
     const bool latin1Fallback =
         info.suffix().compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0;
     return {parse(bytes, info.absolutePath(), latin1Fallback), std::nullopt};
@@ -85,7 +95,11 @@ Contents read(const QString& path) {
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths) {
     QByteArray bytes("#EXTM3U\n");
     for (const QString& entry : absolutePaths) {
-        bytes += entry.toUtf8();
+        // A line break would end the entry early: such a name goes as a file URL.
+        if (entry.contains(u'\n') || entry.contains(u'\r'))
+            bytes += QUrl::fromLocalFile(entry).toEncoded();
+        else
+            bytes += entry.toUtf8();
         bytes += '\n';
     }
     const QFileInfo info(path);

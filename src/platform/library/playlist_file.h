@@ -25,7 +25,8 @@ inline constexpr qint64 maxFileBytes = 64LL * 1024 * 1024;
 // Reads the playlist at `path`. Only a regular file is opened. Relative entries resolve against
 // the playlist's folder; file: URLs and absolute paths are taken as they are. UTF-8 with or
 // without a byte-order mark; a ".m3u" that is not valid UTF-8 is read as Latin-1. CRLF and LF line
-// ends, blank lines and every "#" line (#EXTM3U, #EXTINF, comments) are skipped.
+// ends, blank lines (white space only) and every "#" line (#EXTM3U, #EXTINF, comments) are
+// skipped; an entry is its whole line, white space included. Read in pieces up to the limit.
 Contents read(const QString& path);
 
 // The same rules over bytes already in memory; `folder` is where relative entries resolve.
@@ -34,7 +35,8 @@ QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fal
 
 // Writes `absolutePaths` as a UTF-8 .m3u8 file at `path`, replacing it atomically: a reader sees
 // the old file or the new one, never a mix, and a write that does not wholly reach the disk (a
-// full disk, say) leaves the old file as it was. Returns the error text on failure.
+// full disk, say) leaves the old file as it was. A name holding a line break is written as a
+// file URL. Returns the error text on failure.
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths);
 
 } // namespace kelo::PlaylistFile

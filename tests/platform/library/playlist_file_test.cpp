@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelo {
 namespace {
@@ -73,6 +77,11 @@ TEST(PlaylistFile, ParsesEntriesInOrder) {
         {"lone CR line ends", "a.mp3\rb.mp3\r", false, {"a.mp3", "b.mp3"}},
         {"no final line end", "#EXTM3U\r\nlast.mp3", false, {"last.mp3"}},
         {"empty file", "", false, {}},
+        {"white space around a name is part of it",
+         "Intro \n Outro\nNbsp\xC2\xA0\n\t\n",
+         false,
+         {"Intro ", " Outro", QStringLiteral("Nbsp\u00a0")}},
+        {"an indented comment", "  #EXTINF:1,x\na.mp3\n", false, {"a.mp3"}},
     };
     for (const ParseCase& c : cases) {
         QStringList expected;
@@ -97,6 +106,55 @@ TEST(PlaylistFile, AnyBytesGiveCleanAbsoluteEntries) {
                 << bytes.toHex().toStdString();
         }
     }
+}
+
+TEST(PlaylistFile, WrittenNamesReadBackAsTheyWere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("round trip.m3u8"));
+    const QStringList entries{QStringLiteral("/music/Intro "),
+                              QStringLiteral("/music/Intro\u00a0"),
+                              QStringLiteral("/music/ Lead"),
+                              QStringLiteral("/music/two\nlines.mp3"),
+                              QStringLiteral("/music/carriage\rreturn.mp3"),
+                              QStringLiteral("/music/100% #1.mp3"),
+                              QStringLiteral("/music/#hash")};
+    ASSERT_EQ(PlaylistFile::write(path, entries), std::nullopt);
+    EXPECT_EQ(PlaylistFile::read(path).entries, entries);
+}
+
+// Reading a small playlist needs little memory, whatever the size limit: a child process with
+// little address space to spare reads one.
+TEST(PlaylistFile, ReadingNeedsMemoryForTheFileOnly) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.m3u8"));
+    ASSERT_TRUE(testing::writeFile(path, "/music/a.mp3\n"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0) _exit(3);
+        const rlim_t spare = 16 * 1024 * 1024;
+        const rlimit limit{rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + spare, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+        try {
+            const PlaylistFile::Contents contents = PlaylistFile::read(path);
+            _exit(contents.ok() && contents.entries.size() == 1 ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong entries, 2: out of memory";
+#endif
 }
 
 TEST(PlaylistFile, ReadsFilesAndReportsUnreadableOnes) {
