@@ -152,27 +152,25 @@ TEST_F(LibraryStoreTest, ObserversSeeTheWholeOutcomeOfAReading) {
     });
     ASSERT_TRUE(loadAndWait(true));
     const int ready = int(LibraryStatus::Kind::Ready);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("catalog: songs=4 status=%1 loading=0 artwork=1")
-                                     .arg(ready),
-                                 QStringLiteral("status: songs=4 status=%1 loading=0 artwork=1")
-                                     .arg(ready),
-                                 QStringLiteral("loading: songs=4 status=%1 loading=0 artwork=1")
-                                     .arg(ready)}))
+    EXPECT_EQ(
+        seen,
+        (QStringList{QStringLiteral("catalog: songs=4 status=%1 loading=0 artwork=1").arg(ready),
+                     QStringLiteral("status: songs=4 status=%1 loading=0 artwork=1").arg(ready),
+                     QStringLiteral("loading: songs=4 status=%1 loading=0 artwork=1").arg(ready)}))
         << seen.join(u'\n').toStdString();
 
     // The same facts as properties with change signals.
     const QMetaObject& meta = *store->metaObject();
-    for (const auto& [name, signal] : {std::pair{"catalog", "catalogChanged"},
-                                       std::pair{"status", "statusChanged"},
-                                       std::pair{"loading", "loadingChanged"}}) {
+    for (const auto& [name, signal] :
+         {std::pair{"catalog", "catalogChanged"}, std::pair{"status", "statusChanged"},
+          std::pair{"loading", "loadingChanged"}}) {
         const QMetaProperty property = meta.property(meta.indexOfProperty(name));
         ASSERT_TRUE(property.isValid()) << name;
         EXPECT_TRUE(property.hasNotifySignal()) << name;
         EXPECT_EQ(property.notifySignal().name(), QByteArray(signal)) << name;
     }
     EXPECT_EQ(store->property("status").value<LibraryStatus>(), LibraryStatus::ready());
-    EXPECT_EQ(store->property("catalog").value<std::shared_ptr<const Catalog>>(),
-              store->catalog());
+    EXPECT_EQ(store->property("catalog").value<std::shared_ptr<const Catalog>>(), store->catalog());
     EXPECT_EQ(store->property("loading"), QVariant(false));
 }
 
