@@ -6,7 +6,7 @@
 namespace kelo {
 
 namespace {
-const QString kTrackPrefix = QStringLiteral("/org/mpris/MediaPlayer2/kelo/track/");
+const QString kTrackPrefix = QStringLiteral("/org/kelo/track/");
 }
 
 QDBusObjectPath trackObjectPath(quint64 id) {

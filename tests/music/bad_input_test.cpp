@@ -104,7 +104,7 @@ TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
 TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
     const QString before = state();
     const QVariant path =
-        QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/0"));
+        QVariant::fromValue(QDBusObjectPath("/org/kelo/track/0"));
     struct Call {
         const char* interface;
         const char* method;

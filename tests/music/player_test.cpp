@@ -133,7 +133,8 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
 
     const QVariantMap meta = music->metadata();
     const QString id = meta.value("mpris:trackid").value<QDBusObjectPath>().path();
-    EXPECT_TRUE(id.startsWith("/org/mpris/MediaPlayer2/kelo/track/")) << id.toStdString();
+    // A path of our own: MPRIS2 keeps /org/mpris to itself.
+    EXPECT_TRUE(id.startsWith("/org/kelo/track/")) << id.toStdString();
     EXPECT_EQ(meta.value("xesam:url").toString(), QUrl::fromLocalFile(song).toString());
     EXPECT_EQ(meta.value("xesam:artist").toStringList(), QStringList{"Ada Lane"});
     EXPECT_EQ(meta.value("xesam:albumArtist").toStringList(), QStringList{"The Lanes"});
@@ -242,7 +243,7 @@ TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         {"Seek", {qlonglong(500'000)}, 2'500'000},
         {"Seek", {qlonglong(-10'000'000)}, 0},
         {"SetPosition",
-         {QVariant::fromValue(QDBusObjectPath("/org/mpris/MediaPlayer2/kelo/track/999")),
+         {QVariant::fromValue(QDBusObjectPath("/org/kelo/track/999")),
           qlonglong(1'000'000)},
          std::nullopt},
         {"SetPosition", {QVariant::fromValue(id), qlonglong(-5)}, std::nullopt},

@@ -15,12 +15,11 @@ namespace kelo {
 namespace {
 
 TEST(TrackPath, RoundTripsAndRejectsOtherPaths) {
-    EXPECT_EQ(trackObjectPath(42).path(), "/org/mpris/MediaPlayer2/kelo/track/42");
+    EXPECT_EQ(trackObjectPath(42).path(), "/org/kelo/track/42");
     EXPECT_EQ(trackIdFromPath(trackObjectPath(42).path()), 42u);
     for (const char* other :
-         {"/org/mpris/MediaPlayer2/TrackList/NoTrack", "/org/mpris/MediaPlayer2/kelo/track/",
-          "/org/mpris/MediaPlayer2/kelo/track/4x",
-          "/org/mpris/MediaPlayer2/kelo/track/99999999999999999999", "/"})
+         {"/org/mpris/MediaPlayer2/TrackList/NoTrack", "/org/mpris/MediaPlayer2/kelo/track/42",
+          "/org/kelo/track/", "/org/kelo/track/4x", "/org/kelo/track/99999999999999999999", "/"})
         EXPECT_EQ(trackIdFromPath(QString::fromLatin1(other)), 0u) << other;
 }
 
@@ -36,8 +35,7 @@ TEST(Metadata, CarriesExactTypesAndFallsBackToTheFileName) {
     facts.artUrl = "file:///cache/a.jpg";
     const QVariantMap map = mprisMetadata(5, "/music/My Song.live.flac", facts);
     EXPECT_EQ(map.value("mpris:trackid").metaType(), QMetaType::fromType<QDBusObjectPath>());
-    EXPECT_EQ(map.value("mpris:trackid").value<QDBusObjectPath>().path(),
-              "/org/mpris/MediaPlayer2/kelo/track/5");
+    EXPECT_EQ(map.value("mpris:trackid").value<QDBusObjectPath>().path(), "/org/kelo/track/5");
     EXPECT_EQ(map.value("mpris:length").metaType(), QMetaType::fromType<qlonglong>());
     EXPECT_EQ(map.value("mpris:length").toLongLong(), 2'500'000);
     EXPECT_EQ(map.value("xesam:title").toString(), "My Song.live");
