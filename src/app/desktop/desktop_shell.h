@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/common/clock.h"
+#include "app/desktop/context_menu_opener.h"
+#include "app/desktop/desktop_actions.h"
+#include "app/desktop/device_keys.h"
+#include "app/desktop/device_menu.h"
+#include "app/desktop/swipe_monitor.h"
+
+#include <QObject>
+
+class QWindow;
+
+namespace kelo {
+
+class KeloController;
+class NavigationFeedback;
+
+// Everything that drives the device from the desktop, attached to its window: the menu tree on a
+// right click and the menu key, its key equivalents, the swipe monitor and the size presets.
+// `window`, `controller`, `feedback` and `clock` must outlive this object. UI thread only; needs
+// a QApplication.
+class DesktopShell : public QObject {
+    Q_OBJECT
+
+public:
+    // On the shared feedback and the system clock.
+    DesktopShell(QWindow& window, KeloController& controller, QObject* parent = nullptr);
+    DesktopShell(QWindow& window, KeloController& controller, NavigationFeedback& feedback,
+                 Clock& clock, QObject* parent = nullptr);
+
+    DesktopActions& actions() { return actions_; }
+    const DeviceMenu& menu() const { return menu_; }
+
+private:
+    DesktopActions actions_;
+    DeviceMenu menu_;
+    DeviceKeys keys_;
+    ContextMenuOpener opener_;
+    SwipeMonitor swipes_;
+};
+
+} // namespace kelo
