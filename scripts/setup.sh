@@ -27,6 +27,8 @@ packages=(
   dbus dbus-bin dbus-daemon xvfb xauth
   # window tests: a window manager, synthesized input, window properties
   openbox xdotool wmctrl x11-utils
+  # install tests: the desktop entry's validator, the Debian package's tools
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -18,6 +18,7 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
                 "    <property name=\"CanRaise\" type=\"b\" access=\"read\"/>\n"
                 "    <property name=\"HasTrackList\" type=\"b\" access=\"read\"/>\n"
                 "    <property name=\"Identity\" type=\"s\" access=\"read\"/>\n"
+                "    <property name=\"DesktopEntry\" type=\"s\" access=\"read\"/>\n"
                 "    <property name=\"SupportedUriSchemes\" type=\"as\" access=\"read\"/>\n"
                 "    <property name=\"SupportedMimeTypes\" type=\"as\" access=\"read\"/>\n"
                 "  </interface>\n")
@@ -25,6 +26,7 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanRaise READ canRaise)
     Q_PROPERTY(bool HasTrackList READ hasTrackList)
     Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 public:
@@ -35,6 +37,8 @@ public:
     bool canRaise() const { return false; }
     bool hasTrackList() const { return true; }
     QString identity() const { return QStringLiteral("Kelo Music"); }
+    // The installed kelo-hd.desktop, so that media controls show Kelo HD's name and icon.
+    QString desktopEntry() const { return QStringLiteral("kelo-hd"); }
     QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
     QStringList supportedMimeTypes() const;
 

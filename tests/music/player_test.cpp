@@ -78,6 +78,7 @@ protected:
 TEST_F(PlayerTest, RootInterfaceDescribesThePlayer) {
     const QVariantMap root = music->getAll(P::kRoot);
     EXPECT_EQ(root.value("Identity").toString(), "Kelo Music");
+    EXPECT_EQ(root.value("DesktopEntry").toString(), "kelo-hd");
     EXPECT_EQ(root.value("CanQuit"), QVariant(true));
     EXPECT_EQ(root.value("CanRaise"), QVariant(false));
     EXPECT_EQ(root.value("HasTrackList"), QVariant(true));
@@ -552,7 +553,8 @@ TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
     EXPECT_EQ(members.value(P::kRoot),
               (QStringList{"method Raise", "method Quit", "property CanQuit b read",
                            "property CanRaise b read", "property HasTrackList b read",
-                           "property Identity s read", "property SupportedUriSchemes as read",
+                           "property Identity s read", "property DesktopEntry s read",
+                           "property SupportedUriSchemes as read",
                            "property SupportedMimeTypes as read"}));
     EXPECT_EQ(members.value(P::kPlayer), (QStringList{"method Next",
                                                       "method Previous",

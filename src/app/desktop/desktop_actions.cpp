@@ -2,16 +2,15 @@
 
 #include "app/controller/kelo_controller.h"
 #include "app/desktop/about_text.h"
-#include "app/desktop/window_size.h"
 #include "app/feedback/navigation_feedback.h"
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
+#include "app/views/kelo_window.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QWindow>
 
 namespace kelo {
 namespace {
@@ -25,7 +24,7 @@ QUrl automationSettingsUrl() {
         "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"));
 }
 
-DesktopActions::DesktopActions(QWindow& window, KeloController& controller,
+DesktopActions::DesktopActions(KeloWindow& window, KeloController& controller,
                                NavigationFeedback& feedback)
     : window_(window), controller_(controller), feedback_(feedback) {}
 
@@ -104,24 +103,12 @@ void DesktopActions::perform(MenuCommand command, const QVariant& value) {
     case MenuCommand::setSize:
         if (value.typeId() != QMetaType::Double) return;
         settings.setScale(value.toDouble());
-        applyWindowSize();
+        window_.applyScale(settings.scale());
         return;
     case MenuCommand::toggleOnTop:
         window_.setFlag(Qt::WindowStaysOnTopHint, !onTop());
         return;
     }
-}
-
-void DesktopActions::applyWindowSize() {
-    const QSize size = deviceContentSize(controller_.settings().scale());
-    const QPoint topLeft = window_.position();
-    // The size is fixed per preset, so that the device keeps its aspect ratio; the limits open
-    // up for the step from one preset to the next.
-    window_.setMinimumSize(QSize(0, 0));
-    window_.setMaximumSize(QSize(windowSideLimit, windowSideLimit));
-    window_.setGeometry(QRect(topLeft, size));
-    window_.setMinimumSize(size);
-    window_.setMaximumSize(size);
 }
 
 bool DesktopActions::onTop() const {

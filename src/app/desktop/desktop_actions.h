@@ -7,11 +7,11 @@
 #include <QVariant>
 
 class QMessageBox;
-class QWindow;
 
 namespace kelo {
 
 class KeloController;
+class KeloWindow;
 class NavigationFeedback;
 
 // The link that the automation item asks the desktop to open.
@@ -22,15 +22,13 @@ QUrl automationSettingsUrl();
 // thread only.
 class DesktopActions {
 public:
-    DesktopActions(QWindow& window, KeloController& controller, NavigationFeedback& feedback);
+    DesktopActions(KeloWindow& window, KeloController& controller, NavigationFeedback& feedback);
     ~DesktopActions();
 
     // Carries out `command`; `value` is the item's choice (a raw value text or a factor), and a
     // value of the wrong kind does nothing.
     void perform(MenuCommand command, const QVariant& value = {});
 
-    // Resizes the window to the stored scale's content size, keeping its top-left corner.
-    void applyWindowSize();
     // Whether the window asks to stay above others.
     bool onTop() const;
     // The state the menu's check marks follow.
@@ -39,7 +37,7 @@ public:
 private:
     void showAbout();
 
-    QWindow& window_;
+    KeloWindow& window_;
     KeloController& controller_;
     NavigationFeedback& feedback_;
     QPointer<QMessageBox> about_;

@@ -1,15 +1,16 @@
 #include "app/desktop/desktop_shell.h"
 
 #include "app/feedback/feedback.h"
+#include "app/views/kelo_window.h"
 
 #include <QMenu>
 
 namespace kelo {
 
-DesktopShell::DesktopShell(QWindow& window, KeloController& controller, QObject* parent)
+DesktopShell::DesktopShell(KeloWindow& window, KeloController& controller, QObject* parent)
     : DesktopShell(window, controller, Feedback::shared(), Clock::system(), parent) {}
 
-DesktopShell::DesktopShell(QWindow& window, KeloController& controller,
+DesktopShell::DesktopShell(KeloWindow& window, KeloController& controller,
                            NavigationFeedback& feedback, Clock& clock, QObject* parent)
     : QObject(parent), actions_(window, controller, feedback),
       menu_(

@@ -9,11 +9,10 @@
 
 #include <QObject>
 
-class QWindow;
-
 namespace kelo {
 
 class KeloController;
+class KeloWindow;
 class NavigationFeedback;
 
 // Everything that drives the device from the desktop, attached to its window: the menu tree on a
@@ -25,8 +24,8 @@ class DesktopShell : public QObject {
 
 public:
     // On the shared feedback and the system clock.
-    DesktopShell(QWindow& window, KeloController& controller, QObject* parent = nullptr);
-    DesktopShell(QWindow& window, KeloController& controller, NavigationFeedback& feedback,
+    DesktopShell(KeloWindow& window, KeloController& controller, QObject* parent = nullptr);
+    DesktopShell(KeloWindow& window, KeloController& controller, NavigationFeedback& feedback,
                  Clock& clock, QObject* parent = nullptr);
 
     DesktopActions& actions() { return actions_; }

@@ -2,6 +2,7 @@
 
 #include "app/bridge/music_bridge.h"
 #include "app/controller/kelo_controller.h"
+#include "app/desktop/desktop_shell.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
@@ -36,7 +37,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             QCoreApplication::exit(1);
             return;
         }
-        // The menu tree, its shortcuts and the swipe monitor attach to the window here.
+        desktop_ = std::make_unique<DesktopShell>(*window_, *controller_);
         player_->start();
     }
 

@@ -8,6 +8,7 @@
 namespace kelo {
 
 class AppSettings;
+class DesktopShell;
 class KeloController;
 class KeloWindow;
 class LibraryStore;
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<PlayerModel> player_;
     std::unique_ptr<KeloController> controller_;
     std::unique_ptr<KeloWindow> window_;
+    // The menu tree, its key equivalents and the swipe monitor on the window.
+    std::unique_ptr<DesktopShell> desktop_;
 };
 
 } // namespace kelo

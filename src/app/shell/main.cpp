@@ -1,3 +1,4 @@
+#include "app/desktop/desktop_identity.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/display_check.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
+    kelo::applyDesktopIdentity(app);
 
     // The delegate and the objects it makes live until the process ends.
     auto* delegate = new kelo::AppDelegate(commandLine);

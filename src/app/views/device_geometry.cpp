@@ -5,9 +5,21 @@
 
 namespace kelo::DeviceGeometry {
 
+namespace {
+
+// Qt's longest window side.
+constexpr double longestSide = (1 << 24) - 1;
+
+int scaledSide(double design, double scale) {
+    return static_cast<int>(std::clamp(std::round(design * scale), 1.0, longestSide));
+}
+
+} // namespace
+
 QSize windowContentSize(double scale) {
-    return {static_cast<int>(std::lround(scale * designWidth)),
-            static_cast<int>(std::lround(scale * designHeight))};
+    // A stored scale may be anything JSON holds; the window stays one a screen can have.
+    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
+    return {scaledSide(designWidth, scale), scaledSide(designHeight, scale)};
 }
 
 double fittingScale(QSizeF size) {

@@ -11,7 +11,8 @@ namespace kelo::DeviceGeometry {
 inline constexpr double designWidth = 300;
 inline constexpr double designHeight = 590;
 
-// The window's content size at `scale`: each side rounded to whole points, halves away from zero.
+// The window's content size at `scale`: each side rounded to whole points, halves away from zero,
+// kept between 1 and Qt's longest window side; a scale that is not a positive number counts as 1.
 QSize windowContentSize(double scale);
 
 // The largest uniform scale at which the device fits `size`.

@@ -2,6 +2,7 @@
 
 #include "app/controller/controller_fixture.h"
 #include "app/desktop/desktop_shell.h"
+#include "app/views/kelo_window.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -9,32 +10,38 @@
 
 namespace kelo::testing {
 
-// A window that counts what reaches it past the event filters.
-class CountingWindow : public QWindow {
+// Counts the wheel events and the presses of keys other than modifiers that reach `window`
+// past the filters installed after this one.
+class EventCounter : public QObject {
 public:
+    explicit EventCounter(QWindow& window) : window_(window) { window.installEventFilter(this); }
+
     int wheels = 0;
     int keys = 0;
 
 protected:
-    void wheelEvent(QWheelEvent* event) override {
-        ++wheels;
-        event->accept();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) return false;
+        if (event->type() == QEvent::Wheel) ++wheels;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt &&
+                key != Qt::Key_Meta)
+                ++keys;
+        }
+        return false;
     }
-    // Counts the presses of keys other than the modifiers.
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt &&
-            key != Qt::Key_Meta)
-            ++keys;
-        event->accept();
-    }
+
+private:
+    QWindow& window_;
 };
 
-// The desktop shell on a plain window, over the controller fixture's neighbours.
+// The desktop shell on the device window, over the controller fixture's neighbours.
 class DesktopFixture : public ControllerFixture {
 protected:
     DesktopFixture() {
-        window.setGeometry(100, 120, 300, 590);
+        window.setPosition(100, 120);
+        window.applyScale(1.0);
         // Unlocked, as most cases want; the lock cases lock again.
         controller.setLocked(false);
     }
@@ -45,7 +52,9 @@ protected:
             controller.push(screen);
     }
 
-    CountingWindow window;
+    KeloWindow window{controller};
+    // Filters run newest first, so the counter sees only what the shell lets through.
+    EventCounter reaching{window};
     DesktopShell shell{window, controller, feedback, clock};
 };
 

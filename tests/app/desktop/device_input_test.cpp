@@ -174,7 +174,7 @@ TEST_F(DeviceInputTest, KeyEquivalentsWorkWithTheMenuClosed) {
         controller.setLocked(c.locked);
         feedback.clicks = 0;
         music.calls.clear();
-        window.keys = 0;
+        reaching.keys = 0;
         press(c.key, c.modifiers);
         EXPECT_EQ(controller.stack(), c.stack) << c.name;
         EXPECT_EQ(controller.musicTab(), c.tab) << c.name;
@@ -183,7 +183,7 @@ TEST_F(DeviceInputTest, KeyEquivalentsWorkWithTheMenuClosed) {
         if (*c.call) {
             EXPECT_TRUE(music.calls.contains(c.call)) << c.name;
         }
-        EXPECT_EQ(window.keys, c.keysReachingTheWindow) << c.name;
+        EXPECT_EQ(reaching.keys, c.keysReachingTheWindow) << c.name;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/desktop/window_size.h"
+#include "app/views/device_geometry.h"
 #include "desktop_fixture.h"
 
 #include <QAction>
@@ -136,6 +136,7 @@ TEST(MenuChecks, FollowTheState) {
 }
 
 TEST(WindowSize, IsTheDesignSizeScaledAndRoundedHalfAwayFromZero) {
+    constexpr int longestSide = (1 << 24) - 1;
     const struct {
         double scale;
         QSize expected;
@@ -151,10 +152,10 @@ TEST(WindowSize, IsTheDesignSizeScaledAndRoundedHalfAwayFromZero) {
         {-2.0, {300, 590}},
         {std::numeric_limits<double>::quiet_NaN(), {300, 590}},
         {std::numeric_limits<double>::infinity(), {300, 590}},
-        {1e300, {windowSideLimit, windowSideLimit}},
+        {1e300, {longestSide, longestSide}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(deviceContentSize(c.scale), c.expected) << c.scale;
+        EXPECT_EQ(DeviceGeometry::windowContentSize(c.scale), c.expected) << c.scale;
 }
 
 // The check marks of the live menu, read after each of its menus has opened.

@@ -53,17 +53,20 @@ protected:
         std::string passed;
         for (const Wheel& wheel : wheels) {
             clock.advance(milliseconds(wheel.afterMs));
-            CountingWindow& target = wheel.target == Wheel::device ? window : otherWindow;
-            const int before = target.wheels;
+            QWindow& target =
+                wheel.target == Wheel::device ? static_cast<QWindow&>(window) : otherWindow;
+            EventCounter& counter = wheel.target == Wheel::device ? reaching : reachingOther;
+            const int before = counter.wheels;
             QWheelEvent event(QPointF(10, 10), QPointF(110, 130), wheel.pixels, wheel.angle,
                               Qt::NoButton, Qt::NoModifier, wheel.phase, false);
             QCoreApplication::sendEvent(&target, &event);
-            passed += target.wheels > before ? 'p' : '.';
+            passed += counter.wheels > before ? 'p' : '.';
         }
         return passed;
     }
 
-    CountingWindow otherWindow;
+    QWindow otherWindow;
+    EventCounter reachingOther{otherWindow};
 };
 
 TEST_F(SwipeMonitorTest, GesturesFireOnceWhenTheyPassFiftyPoints) {
