@@ -10,12 +10,15 @@ TiltButton {
 
     width: 38
     height: 38
+    containmentMask: face
 
     Item {
         width: 38
         height: 38
 
         ChinFace {
+            id: face
+
             anchors.fill: parent
         }
         Symbol {

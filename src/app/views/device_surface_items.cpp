@@ -131,6 +131,14 @@ void ChinFace::paint(QPainter* painter) {
     painter->drawEllipse(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
 }
 
+bool ChinFace::contains(const QPointF& point) const {
+    const QPointF centre(width() / 2, height() / 2);
+    const double rx = width() / 2, ry = height() / 2;
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (point.x() - centre.x()) / rx, dy = (point.y() - centre.y()) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
 Circle::Circle(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
 void Circle::setStrokeColor(const QColor& color) {

@@ -84,6 +84,8 @@ class ChinFace : public ScaledPaintedItem {
 public:
     explicit ChinFace(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
+    // Only the circle: a button masked by its face takes presses inside the circle alone.
+    bool contains(const QPointF& point) const override;
 };
 
 // A circle stroked (centred on its outline) in `color` with `lineWidth`, optionally filled.

@@ -1,7 +1,11 @@
 #include "app/views/window_drag_area.h"
 
+#include "app/views/device_geometry.h"
+
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QStyleHints>
 
 namespace kelo {
 
@@ -9,21 +13,37 @@ WindowDragArea::WindowDragArea(QQuickItem* parent) : QQuickItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
 }
 
+bool WindowDragArea::contains(const QPointF& point) const {
+    return DeviceGeometry::continuousRoundedRect(QRectF(0, 0, width(), height()), 38)
+        .contains(point);
+}
+
 void WindowDragArea::mousePressEvent(QMouseEvent* event) {
     QWindow* shown = window();
     if (!shown) return event->ignore();
-    movingByHand_ = !shown->startSystemMove();
-    grabOffset_ = event->globalPosition().toPoint() - shown->position();
+    state_ = State::pressed;
+    pressedAt_ = event->globalPosition().toPoint();
+    grabOffset_ = pressedAt_ - shown->position();
     event->accept();
 }
 
 void WindowDragArea::mouseMoveEvent(QMouseEvent* event) {
-    if (movingByHand_ && window()) window()->setPosition(event->globalPosition().toPoint() - grabOffset_);
+    QWindow* shown = window();
     event->accept();
+    if (!shown) return;
+    const QPoint at = event->globalPosition().toPoint();
+    if (state_ == State::pressed) {
+        // A plain click must not start a move: some window managers keep moving after a release
+        // they did not see, until the next click.
+        if ((at - pressedAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return;
+        state_ = shown->startSystemMove() ? State::movedBySystem : State::movingByHand;
+    }
+    if (state_ == State::movingByHand) shown->setPosition(at - grabOffset_);
 }
 
 void WindowDragArea::mouseReleaseEvent(QMouseEvent* event) {
-    movingByHand_ = false;
+    state_ = State::idle;
     event->accept();
 }
 
