@@ -2,6 +2,7 @@
 
 #include "app/bridge/music_scripts.h"
 #include "app/bridge/script_results.h"
+#include "app/common/when_finished.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -35,7 +36,7 @@ QFuture<DescriptorResult> MusicBridge::run(const QString& source, bool cached) {
     return runner_.run(source, cached);
 }
 
-bool MusicBridge::isRunning() {
+QFuture<bool> MusicBridge::isRunning() {
     return launcher_->isRunning();
 }
 
@@ -47,13 +48,12 @@ QFuture<MusicStatus> MusicBridge::ensureRunning() {
     auto promise = std::make_shared<QPromise<MusicStatus>>();
     QFuture<MusicStatus> future = promise->future();
     promise->start();
-    if (!launcher_->isRunning()) {
-        if (auto error = launcher_->launch()) {
-            finish(*promise, *error);
-            return future;
+    whenFinished(launcher_->isRunning(), this, [this, promise](const std::optional<bool>& running) {
+        if (!running.value_or(false)) {
+            if (auto error = launcher_->launch()) return finish(*promise, *error);
         }
-    }
-    probe(promise, 1);
+        probe(promise, 1);
+    });
     return future;
 }
 

@@ -29,7 +29,7 @@ public:
     // Returns when the player runs and answers a trivial query; launches the default player.
     QFuture<MusicStatus> ensureRunning();
 
-    bool isRunning() override;
+    QFuture<bool> isRunning() override;
     QFuture<MusicResult<PlaybackSnapshot>> snapshot() override;
     QFuture<std::optional<QImage>> currentArtwork() override;
     QFuture<MusicStatus> setPosition(double seconds) override;

@@ -16,8 +16,9 @@ class MusicOperations {
 public:
     virtual ~MusicOperations() = default;
 
-    // Whether the player is running: its MPRIS bus name has an owner. Cheap; never launches it.
-    virtual bool isRunning() = 0;
+    // Whether the player is running: its MPRIS bus name has an owner. Cheap, never blocks and
+    // never launches it; finishes at once when the answer is known, else within a bound.
+    virtual QFuture<bool> isRunning() = 0;
 
     virtual QFuture<MusicResult<PlaybackSnapshot>> snapshot() = 0;
     // Never fails: any failure is an absent image.

@@ -1,14 +1,21 @@
 #include "app/bridge/player_launcher.h"
 
+#include "app/common/when_finished.h"
 #include "platform/music_app/music_application.h"
+#include "platform/music_app/session_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPromise>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace kelo {
 
@@ -25,16 +32,73 @@ bool isExecutableFile(const QString& path) {
 
 MprisPlayerLauncher::MprisPlayerLauncher(QString player) : player_(std::move(player)) {}
 
-bool MprisPlayerLauncher::isRunning() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    call << music_app::MusicApplication::serviceName(player_);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, nameOwnerTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().constFirst().toBool();
+MprisPlayerLauncher::~MprisPlayerLauncher() {
+    if (waiting_) {
+        waiting_->addResult(false);
+        waiting_->finish();
+    }
+}
+
+QFuture<bool> MprisPlayerLauncher::isRunning() {
+    if (running_) return QtFuture::makeReadyFuture(*running_);
+    if (!waiting_) {
+        waiting_ = std::make_shared<QPromise<bool>>();
+        waiting_->start();
+        QTimer::singleShot(answerLimitMs, this, [this, promise = waiting_] {
+            if (waiting_ != promise) return;
+            waiting_.reset();
+            promise->addResult(false);
+            promise->finish();
+        });
+    }
+    QFuture<bool> future = waiting_->future();
+    ask();
+    return future;
+}
+
+void MprisPlayerLauncher::ask() {
+    if (asking_) return;
+    asking_ = true;
+    whenFinished(music_app::SessionBus::ready(), this, [this](const std::optional<bool>& bus) {
+        if (!bus.value_or(false)) {
+            // Without a bus no player can ever be reached.
+            asking_ = false;
+            answer(false);
+            return;
+        }
+        const QString service = music_app::MusicApplication::serviceName(player_);
+        QDBusConnection connection = QDBusConnection::sessionBus();
+        if (!watcher_) {
+            // Watching first, so that no change between the question and its answer is missed.
+            watcher_ = std::make_unique<QDBusServiceWatcher>(
+                service, connection, QDBusServiceWatcher::WatchForOwnerChange);
+            connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+                    [this](const QString&, const QString&, const QString& newOwner) {
+                        answer(!newOwner.isEmpty());
+                    });
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        call << service;
+        auto* pending =
+            new QDBusPendingCallWatcher(connection.asyncCall(call, nameOwnerTimeoutMs), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
+            pending->deleteLater();
+            asking_ = false;
+            // Unanswered, the callers' waits end at their bound and the next call asks again.
+            const QDBusPendingReply<bool> reply = *pending;
+            if (reply.isValid()) answer(reply.value());
+        });
+    });
+}
+
+void MprisPlayerLauncher::answer(bool running) {
+    running_ = running;
+    if (auto promise = std::exchange(waiting_, nullptr)) {
+        promise->addResult(running);
+        promise->finish();
+    }
 }
 
 std::optional<MusicError> MprisPlayerLauncher::launch() {

@@ -2,8 +2,13 @@
 
 #include "app/bridge/music_types.h"
 
+#include <QFuture>
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QDBusServiceWatcher;
 
 namespace kelo {
 
@@ -11,19 +16,23 @@ namespace kelo {
 class PlayerLauncher {
 public:
     virtual ~PlayerLauncher() = default;
-    // The player's bus name has an owner.
-    virtual bool isRunning() = 0;
+    // Whether the player's bus name has an owner. Never blocks: finishes at once when the answer
+    // is known, else within a bounded wait (false when none came).
+    virtual QFuture<bool> isRunning() = 0;
     // Starts the player without waiting for it; the error when it cannot be started.
     virtual std::optional<MusicError> launch() = 0;
 };
 
 // The player named by KELO_PLAYER on the session bus. Only the default player, kelo-music, is
-// launched; it is started detached and has no window. UI thread only.
-class MprisPlayerLauncher final : public PlayerLauncher {
+// launched; it is started detached and has no window. Whether it runs is followed by a watcher
+// of its bus name, so asking costs no bus call; the first answer comes from one asynchronous
+// NameHasOwner. UI thread only.
+class MprisPlayerLauncher final : public QObject, public PlayerLauncher {
 public:
     explicit MprisPlayerLauncher(QString player);
+    ~MprisPlayerLauncher() override;
 
-    bool isRunning() override;
+    QFuture<bool> isRunning() override;
     std::optional<MusicError> launch() override;
 
     // $KELO_MUSIC_BIN, else kelo-music next to the running program, else kelo-music on PATH;
@@ -31,9 +40,19 @@ public:
     static QString findMusicProgram();
 
     static constexpr auto defaultPlayer = "kelo";
+    // The longest an unanswered isRunning() waits before it says false.
+    static constexpr int answerLimitMs = 2000;
 
 private:
+    void ask();
+    void answer(bool running);
+
     QString player_;
+    std::unique_ptr<QDBusServiceWatcher> watcher_;
+    std::optional<bool> running_;
+    bool asking_ = false;
+    // What unanswered isRunning() calls wait for.
+    std::shared_ptr<QPromise<bool>> waiting_;
 };
 
 } // namespace kelo

@@ -52,26 +52,29 @@ void PlayerModel::scheduleTimer() {
 
 void PlayerModel::poll() {
     if (polling_) return;
-    if (!music_.isRunning()) {
-        if (state_ != PlaybackState::off) {
-            setState(PlaybackState::off);
-            setTrack(std::nullopt);
-            setArtwork({});
-            artworkID_.clear();
-        }
-        return;
-    }
     polling_ = true;
-    whenFinished(music_.snapshot(), this,
-                 [this](const std::optional<MusicResult<PlaybackSnapshot>>& result) {
-                     if (result && result->ok()) {
-                         setLastError(std::nullopt);
-                         apply(result->value());
-                     } else if (result) {
-                         noteFailure(result->error());
-                     }
-                     polling_ = false;
-                 });
+    whenFinished(music_.isRunning(), this, [this](const std::optional<bool>& running) {
+        if (!running.value_or(false)) {
+            polling_ = false;
+            if (state_ != PlaybackState::off) {
+                setState(PlaybackState::off);
+                setTrack(std::nullopt);
+                setArtwork({});
+                artworkID_.clear();
+            }
+            return;
+        }
+        whenFinished(music_.snapshot(), this,
+                     [this](const std::optional<MusicResult<PlaybackSnapshot>>& result) {
+                         if (result && result->ok()) {
+                             setLastError(std::nullopt);
+                             apply(result->value());
+                         } else if (result) {
+                             noteFailure(result->error());
+                         }
+                         polling_ = false;
+                     });
+    });
 }
 
 void PlayerModel::apply(const PlaybackSnapshot& snapshot) {

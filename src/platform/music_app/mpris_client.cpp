@@ -1,6 +1,7 @@
 #include "platform/music_app/mpris_client.h"
 
 #include "platform/music_app/mpris_values.h"
+#include "platform/music_app/session_bus.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -56,7 +57,15 @@ Failure MprisClient::failureOf(const QDBusError& error, const QString& what) {
 
 Outcome<QVariantList> MprisClient::invoke(const char* interface, const QString& method,
                                           const QVariantList& arguments, const QString& what) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const std::optional<QDBusConnection> connected =
+        SessionBus::connection(std::chrono::milliseconds(timeoutMs_));
+    if (!connected) {
+        if (SessionBus::connecting())
+            return Failure{errors::timedOut,
+                           QStringLiteral("Music got an error: AppleEvent timed out.")};
+        return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
+    }
+    QDBusConnection bus = *connected;
     if (!bus.isConnected())
         return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
     QDBusMessage message = QDBusMessage::createMethodCall(service_, objectPath,

@@ -1,10 +1,10 @@
 // The bridge against the real kelo-music on a private session bus, through the script layer and
 // the Music application facade, with a generated music folder.
 #include "app/bridge/music_bridge.h"
-#include "support/event_loop.h"
 #include "music_fixture.h"
 #include "platform/library/persistent_id.h"
 #include "qt_print.h"
+#include "support/event_loop.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ MusicFixture* BridgeIntegration::fixture = nullptr;
 
 TEST_F(BridgeIntegration, StoppedWithoutATrackAfterLaunch) {
     expectOk(bridge->ensureRunning());
-    EXPECT_TRUE(bridge->isRunning());
+    EXPECT_TRUE(await(bridge->isRunning()));
     const PlaybackSnapshot s = snapshot();
     EXPECT_EQ(s.state, "stopped");
     EXPECT_EQ(s.track, std::nullopt);
@@ -300,10 +300,10 @@ TEST_F(BridgeIntegration, AKilledPlayerGivesErrorsAndIsRelaunchedByPlay) {
     ASSERT_FALSE(after.ok());
     EXPECT_EQ(after.error().code, -600);
     EXPECT_LT(timer.elapsed(), 8000);
-    EXPECT_FALSE(bridge->isRunning());
+    EXPECT_FALSE(await(bridge->isRunning()));
 
     expectOk(bridge->play(PlayRequest::libraryTrack(song(4).id)));
-    EXPECT_TRUE(bridge->isRunning());
+    EXPECT_TRUE(await(bridge->isRunning()));
     EXPECT_NE(testing::playerPid(), pid);
     EXPECT_TRUE(waitForTrack(song(4).id).track);
 }

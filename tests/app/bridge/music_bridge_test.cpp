@@ -1,8 +1,8 @@
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_scripts.h"
-#include "support/event_loop.h"
 #include "fake_compiler.h"
 #include "qt_print.h"
+#include "support/event_loop.h"
 #include "support/manual_clock.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ public:
         std::optional<MusicError> launchError;
     };
     explicit FakeLauncher(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    bool isRunning() override { return state_->running; }
+    QFuture<bool> isRunning() override { return QtFuture::makeReadyFuture(state_->running); }
     std::optional<MusicError> launch() override {
         ++state_->launches;
         return state_->launchError;

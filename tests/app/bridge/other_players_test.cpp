@@ -2,9 +2,9 @@
 // properties, no TrackList, refusals, no player at all.
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/script_layer_compiler.h"
-#include "support/event_loop.h"
 #include "odd_player.h"
 #include "qt_print.h"
+#include "support/event_loop.h"
 
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
@@ -96,7 +96,7 @@ TEST(OtherPlayers, OddAnswersEndInValuesOrErrors) {
         testing::OddPlayer odd(name, c.properties, c.refusal);
         ASSERT_TRUE(odd.registered());
         auto bridge = bridgeFor(name, dir);
-        EXPECT_TRUE(bridge->isRunning());
+        EXPECT_TRUE(await(bridge->isRunning()));
         for (int round = 0; round < 2; ++round) {
             const auto result = await(bridge->snapshot());
             if (!c.expected) {
@@ -122,7 +122,7 @@ TEST(OtherPlayers, AnAbsentPlayerIsNotLaunchedAndNotWaitedFor) {
     testing::application();
     QTemporaryDir dir;
     auto bridge = bridgeFor("absent", dir);
-    EXPECT_FALSE(bridge->isRunning());
+    EXPECT_FALSE(await(bridge->isRunning()));
     const auto snapshot = await(bridge->snapshot());
     ASSERT_FALSE(snapshot.ok());
     EXPECT_EQ(snapshot.error().code, -600);

@@ -1,6 +1,6 @@
 #include "app/bridge/player_launcher.h"
-#include "support/event_loop.h"
 #include "qt_print.h"
+#include "support/event_loop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ TEST(PlayerLauncher, FindsTheMusicProgram) {
 TEST(PlayerLauncher, LaunchesOnlyTheDefaultPlayer) {
     testing::application();
     MprisPlayerLauncher other("vlc");
-    EXPECT_FALSE(other.isRunning());
+    EXPECT_FALSE(testing::await(other.isRunning()));
     const auto error = other.launch();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, -600);

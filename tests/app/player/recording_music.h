@@ -25,7 +25,7 @@ public:
     MusicStatus status{Done{}};
     std::optional<QImage> artwork;
 
-    bool isRunning() override { return running; }
+    QFuture<bool> isRunning() override { return QtFuture::makeReadyFuture(running); }
 
     QFuture<MusicResult<PlaybackSnapshot>> snapshot() override {
         calls << QStringLiteral("snapshot");

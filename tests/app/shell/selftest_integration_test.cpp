@@ -1,7 +1,8 @@
 // kelo --selftest-music as a user runs it: the real program on a private session bus, a
 // generated music folder, and kelo-music playing into a silent sink.
-#include "support/event_loop.h"
 #include "app/bridge/music_fixture.h"
+#include "support/event_loop.h"
+#include "support/private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -152,6 +153,36 @@ TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_LT(run.milliseconds, 15000);
+}
+
+TEST_F(SelfTest, ABusThatStopsAnsweringEndsAfterTheLibraryLine) {
+    // Frozen before the self-test connects, and frozen while kelo-music plays on it.
+    for (const bool withPlayer : {false, true}) {
+        SCOPED_TRACE(withPlayer ? "with kelo-music playing" : "before anyone connects");
+        PrivateBus bus;
+        ASSERT_TRUE(bus.ok());
+        const QString player = QStringLiteral("org.mpris.MediaPlayer2.kelo");
+        QProcess music;
+        if (withPlayer) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+            music.setProcessEnvironment(environment);
+            music.start(qEnvironmentVariable("KELO_MUSIC_BIN"), {});
+            ASSERT_TRUE(
+                spinUntil([&] { return bus.ownerPid(player) != 0; }, std::chrono::seconds(10)));
+        }
+        bus.freeze();
+        const SelfTestRun run =
+            selfTest({}, {{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address()}});
+        bus.thaw();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.lines, QStringList{fullLibrary});
+        if (withPlayer) {
+            music.terminate();
+            if (!music.waitForFinished(10000)) music.kill();
+            music.waitForFinished();
+        }
+    }
 }
 
 } // namespace
