@@ -21,9 +21,10 @@ struct Outcome {
     QString error;
 };
 
-Outcome readLibrary(const MusicFolderLocations& locations, const std::atomic<bool>* cancel) {
+Outcome readLibrary(const MusicFolderSource& source, const std::atomic<bool>* cancel) {
+    const MusicFolderLocations& locations = source.locations();
     try {
-        MusicFolderSource::Reading reading = MusicFolderSource(locations).read(cancel);
+        MusicFolderSource::Reading reading = source.read(cancel);
         if (!reading.library) return {{}, reading.error};
         return {buildLoadedLibrary(std::move(reading.library)), {}};
     } catch (const std::exception& error) {
@@ -50,8 +51,10 @@ LibraryStore::LibraryStore(QString root, QString cachePath, Clock& clock, QObjec
 LibraryStore::LibraryStore(QString root, QString cachePath, QString playlistsDir, Clock& clock,
                            QObject* parent)
     : QObject(parent), root_(std::move(root)), cachePath_(std::move(cachePath)),
-      playlistsDir_(std::move(playlistsDir)), clock_(clock), catalog_(Catalog::empty()),
-      artCache_(artBudget), thumbCache_(thumbBudget) {
+      playlistsDir_(std::move(playlistsDir)), clock_(clock),
+      source_(std::make_shared<MusicFolderSource>(
+          MusicFolderLocations{root_, playlistsDir_, cachePath_})),
+      catalog_(Catalog::empty()), artCache_(artBudget), thumbCache_(thumbBudget) {
     readPool_.setObjectName(QStringLiteral("kelo.library"));
     readPool_.setMaxThreadCount(1);
     thumbQueue_.setObjectName(QStringLiteral("kelo.thumbs"));
@@ -68,11 +71,10 @@ void LibraryStore::load(bool force) {
     if (!force && lastLoad_ && clock_.now() - *lastLoad_ <= throttle) return;
     loading_ = true;
     emit loadingChanged();
-    const MusicFolderLocations locations{root_, playlistsDir_, cachePath_};
     // Always posted, even when the reading is over before this returns: load() never finishes a
     // reading itself. The destructor waits for the task, so `this` outlives the posting.
-    readPool_.start([this, locations, cancel = cancel_] {
-        Outcome outcome = readLibrary(locations, cancel.get());
+    readPool_.start([this, source = source_, cancel = cancel_] {
+        Outcome outcome = readLibrary(*source, cancel.get());
         QMetaObject::invokeMethod(
             this,
             [this, outcome = std::move(outcome)]() mutable {

@@ -22,6 +22,8 @@ namespace kelo {
 // The one long-lived reader of the music library: it reads the music folder in a background
 // task, publishes the catalog and load status, and serves artwork and thumbnails of its songs.
 // UI thread only (the reading and the decoding run on their own threads and report back here).
+class MusicFolderSource;
+
 class LibraryStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::shared_ptr<const kelo::Catalog> catalog READ catalog NOTIFY catalogChanged)
@@ -83,6 +85,8 @@ private:
     QString cachePath_;
     QString playlistsDir_;
     Clock& clock_;
+    // Remembers what the last reading learnt, so that later ones only walk and stat the tree.
+    std::shared_ptr<const MusicFolderSource> source_;
 
     std::shared_ptr<const Catalog> catalog_;
     LibraryStatus status_ = LibraryStatus::loading();

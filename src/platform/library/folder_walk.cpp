@@ -18,8 +18,11 @@ namespace kelo {
 
 namespace {
 
-std::int64_t mtimeOf(const struct stat& st) {
-    return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+FileStamp stampOf(const struct stat& st) {
+    return {std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec,
+            std::uint64_t(st.st_ino)};
 }
 
 std::string realPath(const std::string& path) {
@@ -82,8 +85,7 @@ public:
                 file.path = decodeName(path);
                 file.folder = folderName;
                 file.name = decodeName(name);
-                file.size = std::int64_t(entry.st_size);
-                file.mtimeNs = mtimeOf(entry);
+                file.stamp = stampOf(entry);
                 visit_(file);
             }
         }
@@ -126,11 +128,10 @@ FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Roo
     return lost ? Outcome::Lost : Outcome::Walked;
 }
 
-bool FolderWalk::statRegular(const QString& path, std::int64_t& size, std::int64_t& mtimeNs) {
+bool FolderWalk::statRegular(const QString& path, FileStamp& stamp) {
     struct stat st {};
     if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size = std::int64_t(st.st_size);
-    mtimeNs = mtimeOf(st);
+    stamp = stampOf(st);
     return true;
 }
 

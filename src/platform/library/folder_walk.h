@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/library/file_stamp.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -13,8 +15,7 @@ struct WalkedFile {
     QString path;   // canonical absolute path
     QString folder; // canonical path of the folder that holds it
     QString name;   // the name as the folder lists it (a symbolic link's own name)
-    std::int64_t size = 0;
-    std::int64_t mtimeNs = 0;
+    FileStamp stamp;
 };
 
 // Walks a folder tree, following symbolic links, visiting each folder once (so link loops end),
@@ -44,9 +45,9 @@ public:
     // Walks `root`; `walked`, when given, receives the folder it started from.
     static Outcome run(const QString& root, const Visit& visit, Root* walked = nullptr);
 
-    // The size and modification time of the regular file at `path`, following links; false when
-    // it is not a readable regular file.
-    static bool statRegular(const QString& path, std::int64_t& size, std::int64_t& mtimeNs);
+    // The stamp of the regular file at `path`, following links; false when it is not a regular
+    // file.
+    static bool statRegular(const QString& path, FileStamp& stamp);
 };
 
 } // namespace kelo

@@ -10,13 +10,15 @@ namespace kelo {
 
 namespace {
 
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS files (
   path TEXT PRIMARY KEY NOT NULL,
   size INTEGER NOT NULL,
   mtime_ns INTEGER NOT NULL,
+  ctime_ns INTEGER NOT NULL,
+  inode INTEGER NOT NULL,
   readable INTEGER NOT NULL,
   title TEXT, artist TEXT, album TEXT, album_artist TEXT, genre TEXT,
   track INTEGER, disc INTEGER, duration_ms INTEGER, has_picture INTEGER
@@ -42,15 +44,47 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(path + suffix);
 }
 
+// The columns of the table `files` as the database holds them: name, type, not null, key.
+std::string columnsOf(Sqlite::Database& db) {
+    std::string columns;
+    Sqlite::Statement info(db, "PRAGMA table_info(files)");
+    while (info.step()) {
+        for (int column : {1, 2, 3, 5}) {
+            columns += info.text(column);
+            columns += '|';
+        }
+        columns += '\n';
+    }
+    return columns;
+}
+
+const std::string& expectedColumns() {
+    static const std::string columns = [] {
+        Sqlite::Database db(":memory:");
+        db.exec(schema);
+        return columnsOf(db);
+    }();
+    return columns;
+}
+
+bool intact(Sqlite::Database& db) {
+    try {
+        Sqlite::Statement check(db, "PRAGMA quick_check");
+        return check.step() && check.text(0) == "ok";
+    } catch (const Sqlite::Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
-LibraryCache::LibraryCache(const QString& path) {
+LibraryCache::LibraryCache(const QString& path) : path_(path) {
     if (path.isEmpty()) {
         problem_ = QStringLiteral("no cache file");
         return;
     }
     try {
-        open(path);
+        open();
     } catch (const Sqlite::Error& error) {
         db_.reset();
         if (!isCorruption(error.code())) {
@@ -58,11 +92,10 @@ LibraryCache::LibraryCache(const QString& path) {
             return;
         }
         // Not a database, or a damaged one: it holds nothing that a reading cannot make again.
-        removeDatabaseFiles(path);
+        removeDatabaseFiles(path_);
         try {
-            open(path);
+            open();
         } catch (const Sqlite::Error& again) {
-            db_.reset();
             disable(QString::fromUtf8(again.what()));
         }
     }
@@ -70,23 +103,43 @@ LibraryCache::LibraryCache(const QString& path) {
 
 LibraryCache::~LibraryCache() = default;
 
-void LibraryCache::open(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    db_ = std::make_unique<Sqlite::Database>(QFile::encodeName(path).toStdString());
+void LibraryCache::open() {
+    db_.reset();
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    db_ = std::make_unique<Sqlite::Database>(QFile::encodeName(path_).toStdString());
     sqlite3_busy_timeout(db_->handle(), 250);
     {
         Sqlite::Statement version(*db_, "PRAGMA user_version");
         version.step();
-        if (version.int64(0) != schemaVersion) {
+        const bool current = version.int64(0) == schemaVersion;
+        version.reset();
+        const std::string columns = columnsOf(*db_);
+        // Another version's table, or one that is not what this version makes, is made anew.
+        if (!current || (!columns.empty() && columns != expectedColumns())) {
             db_->exec("DROP TABLE IF EXISTS files");
             db_->exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
         }
     }
     db_->exec(schema);
     db_->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
-    // Checks the whole file once, so that damage shows here and not in the middle of a reading.
-    Sqlite::Statement check(*db_, "PRAGMA quick_check");
-    if (check.step() && check.text(0) != "ok") throw Sqlite::Error(SQLITE_CORRUPT, "damaged cache");
+}
+
+void LibraryCache::recover(const Sqlite::Error& error) {
+    if (error.isBusy() || !db_) {
+        disable(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!isCorruption(error.code()) && intact(*db_)) {
+        disable(QString::fromUtf8(error.what()));
+        return;
+    }
+    db_.reset();
+    removeDatabaseFiles(path_);
+    try {
+        open();
+    } catch (const Sqlite::Error& again) {
+        disable(QString::fromUtf8(again.what()));
+    }
 }
 
 void LibraryCache::disable(const QString& why) {
@@ -98,58 +151,61 @@ std::unordered_map<QString, CachedFile> LibraryCache::loadAll() {
     std::unordered_map<QString, CachedFile> files;
     if (!db_) return files;
     try {
-        Sqlite::Statement select(*db_, "SELECT path, size, mtime_ns, readable, title, artist, "
-                                       "album, album_artist, genre, track, disc, duration_ms, "
-                                       "has_picture FROM files");
+        Sqlite::Statement select(*db_, "SELECT path, size, mtime_ns, ctime_ns, inode, readable, "
+                                       "title, artist, album, album_artist, genre, track, disc, "
+                                       "duration_ms, has_picture FROM files");
         while (select.step()) {
             CachedFile file;
-            file.size = select.int64(1);
-            file.mtimeNs = select.int64(2);
-            if (select.int64(3) != 0) {
+            file.stamp = {select.int64(1), select.int64(2), select.int64(3),
+                          std::uint64_t(select.int64(4))};
+            if (select.int64(5) != 0) {
                 AudioTags tags;
-                tags.title = text(select, 4);
-                tags.artist = text(select, 5);
-                tags.album = text(select, 6);
-                tags.albumArtist = text(select, 7);
-                tags.genre = text(select, 8);
-                tags.trackNumber = select.int64(9);
-                tags.discNumber = select.int64(10);
-                tags.durationMs = select.int64(11);
-                tags.hasPicture = select.int64(12) != 0;
+                tags.title = text(select, 6);
+                tags.artist = text(select, 7);
+                tags.album = text(select, 8);
+                tags.albumArtist = text(select, 9);
+                tags.genre = text(select, 10);
+                tags.trackNumber = select.int64(11);
+                tags.discNumber = select.int64(12);
+                tags.durationMs = select.int64(13);
+                tags.hasPicture = select.int64(14) != 0;
                 file.tags = std::move(tags);
             }
             files.emplace(text(select, 0), std::move(file));
         }
     } catch (const Sqlite::Error& error) {
         files.clear();
-        disable(QString::fromUtf8(error.what()));
+        recover(error);
     }
     return files;
 }
 
-void LibraryCache::update(const std::vector<std::pair<QString, CachedFile>>& changed,
+bool LibraryCache::update(const std::vector<std::pair<QString, CachedFile>>& changed,
                           const std::vector<QString>& removed) {
-    if (!db_ || (changed.empty() && removed.empty())) return;
+    if (changed.empty() && removed.empty()) return true;
+    if (!db_) return false;
     try {
         Sqlite::Transaction transaction(*db_);
-        Sqlite::Statement insert(*db_, "INSERT OR REPLACE INTO files VALUES "
-                                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+        Sqlite::Statement insert(*db_, "INSERT OR REPLACE INTO files VALUES (?1, ?2, ?3, ?4, ?5, "
+                                       "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
         for (const auto& [path, file] : changed) {
             insert.bind(1, utf8(path));
-            insert.bind(2, file.size);
-            insert.bind(3, file.mtimeNs);
-            insert.bind(4, std::int64_t(file.tags ? 1 : 0));
+            insert.bind(2, file.stamp.size);
+            insert.bind(3, file.stamp.mtimeNs);
+            insert.bind(4, file.stamp.ctimeNs);
+            insert.bind(5, std::int64_t(file.stamp.inode));
+            insert.bind(6, std::int64_t(file.tags ? 1 : 0));
             if (file.tags) {
                 const AudioTags& tags = *file.tags;
-                insert.bind(5, utf8(tags.title));
-                insert.bind(6, utf8(tags.artist));
-                insert.bind(7, utf8(tags.album));
-                insert.bind(8, utf8(tags.albumArtist));
-                insert.bind(9, utf8(tags.genre));
-                insert.bind(10, tags.trackNumber);
-                insert.bind(11, tags.discNumber);
-                insert.bind(12, tags.durationMs);
-                insert.bind(13, std::int64_t(tags.hasPicture ? 1 : 0));
+                insert.bind(7, utf8(tags.title));
+                insert.bind(8, utf8(tags.artist));
+                insert.bind(9, utf8(tags.album));
+                insert.bind(10, utf8(tags.albumArtist));
+                insert.bind(11, utf8(tags.genre));
+                insert.bind(12, tags.trackNumber);
+                insert.bind(13, tags.discNumber);
+                insert.bind(14, tags.durationMs);
+                insert.bind(15, std::int64_t(tags.hasPicture ? 1 : 0));
             }
             insert.step();
             insert.reset();
@@ -161,9 +217,11 @@ void LibraryCache::update(const std::vector<std::pair<QString, CachedFile>>& cha
             erase.reset();
         }
         transaction.commit();
+        return true;
     } catch (const Sqlite::Error& error) {
         // A busy cache stays as it was and is refreshed by a later reading.
-        if (!error.isBusy()) disable(QString::fromUtf8(error.what()));
+        recover(error);
+        return false;
     }
 }
 

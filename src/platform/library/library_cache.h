@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/library/audio_tags.h"
+#include "platform/library/file_stamp.h"
 
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -13,19 +13,19 @@ namespace kelo {
 
 namespace Sqlite {
 class Database;
-}
+class Error;
+} // namespace Sqlite
 
-// What the cache remembers of one file: the size and modification time it had when it was
-// parsed, and what parsing gave.
+// What the cache remembers of one file: its stamp when it was parsed, and what parsing gave.
 struct CachedFile {
-    std::int64_t size = 0;
-    std::int64_t mtimeNs = 0;
+    FileStamp stamp;
     std::optional<AudioTags> tags; // empty: not a readable audio file
 };
 
-// The SQLite cache of parsed files, keyed by canonical path. Only a cache: a corrupt file is
-// deleted and made anew, a locked or unusable one is bypassed, and every failure reads as an
-// empty cache. One object per reading; use it from one thread.
+// The SQLite cache of parsed files, keyed by canonical path. Only a cache: a corrupt file, or
+// one whose tables are not the ones this version writes, is deleted and made anew; a locked or
+// unusable one is bypassed; every failure reads as an empty cache. The file's integrity is
+// checked only when a statement fails. One object per reading; use it from one thread.
 class LibraryCache {
 public:
     // Opens or creates the cache at `path`. Never fails: `usable()` tells whether it works.
@@ -40,14 +40,18 @@ public:
 
     // Every remembered file.
     std::unordered_map<QString, CachedFile> loadAll();
-    // Remembers `changed` and forgets `removed`, in one transaction. Failures are dropped.
-    void update(const std::vector<std::pair<QString, CachedFile>>& changed,
+    // Remembers `changed` and forgets `removed`, in one transaction; false when nothing was
+    // written (then the cache is as it was).
+    bool update(const std::vector<std::pair<QString, CachedFile>>& changed,
                 const std::vector<QString>& removed);
 
 private:
-    void open(const QString& path);
+    void open();
+    // After a failed statement: a busy cache is bypassed, a damaged one made anew.
+    void recover(const Sqlite::Error& error);
     void disable(const QString& why);
 
+    QString path_;
     std::unique_ptr<Sqlite::Database> db_;
     QString problem_;
 };

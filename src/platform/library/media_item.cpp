@@ -13,9 +13,8 @@ namespace {
 constexpr std::int64_t maxPictureFileBytes = 64LL * 1024 * 1024;
 
 QByteArray readPictureFile(const QString& path) {
-    std::int64_t size = 0;
-    std::int64_t mtime = 0;
-    if (!FolderWalk::statRegular(path, size, mtime) || size > maxPictureFileBytes) return {};
+    FileStamp stamp;
+    if (!FolderWalk::statRegular(path, stamp) || stamp.size > maxPictureFileBytes) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.read(maxPictureFileBytes);

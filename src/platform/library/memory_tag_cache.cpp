@@ -23,7 +23,7 @@ std::unordered_map<QString, CachedFile> MemoryTagCache::loadAll() {
     return m.files;
 }
 
-void MemoryTagCache::update(const std::vector<std::pair<QString, CachedFile>>& changed,
+bool MemoryTagCache::update(const std::vector<std::pair<QString, CachedFile>>& changed,
                             const std::vector<QString>& removed) {
     Memory& m = memory();
     const std::lock_guard lock(m.mutex);
@@ -31,6 +31,7 @@ void MemoryTagCache::update(const std::vector<std::pair<QString, CachedFile>>& c
         m.files.erase(path);
     for (const auto& [path, file] : changed)
         m.files.insert_or_assign(path, file);
+    return true;
 }
 
 } // namespace kelo

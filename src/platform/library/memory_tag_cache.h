@@ -16,7 +16,7 @@ namespace kelo {
 class MemoryTagCache {
 public:
     std::unordered_map<QString, CachedFile> loadAll();
-    void update(const std::vector<std::pair<QString, CachedFile>>& changed,
+    bool update(const std::vector<std::pair<QString, CachedFile>>& changed,
                 const std::vector<QString>& removed);
 };
 

@@ -14,6 +14,9 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,8 +30,7 @@ struct Found {
     QString folder;
     LibraryFileClass fileClass = LibraryFileClass::Ignored;
     bool regular = false;
-    std::int64_t size = 0;
-    std::int64_t mtimeNs = 0;
+    FileStamp stamp;
     bool underRoot = false;
     std::optional<AudioTags> tags;
     bool parsed = false;
@@ -52,8 +54,9 @@ QString canonicalEvenIfMissing(const QString& path) {
 
 class Reader {
 public:
-    Reader(const MusicFolderLocations& locations, const std::atomic<bool>* cancel)
-        : locations_(locations), cancel_(cancel) {}
+    Reader(const MusicFolderLocations& locations, MusicFolderSource::Memory& memory,
+           const std::atomic<bool>* cancel)
+        : locations_(locations), memory_(memory), cancel_(cancel) {}
 
     MusicFolderSource::Reading run() {
         MusicFolderSource::Reading reading;
@@ -86,15 +89,7 @@ public:
         const QString cachePath = canonicalEvenIfMissing(locations_.cachePath);
         const bool cacheUnderRoot =
             root == QLatin1String("/") || cachePath.startsWith(root + u'/') || cachePath == root;
-        bool intact = false;
-        if (cacheUnderRoot) {
-            MemoryTagCache memory;
-            intact = parse(memory);
-        } else {
-            LibraryCache cache(locations_.cachePath);
-            stats_.cacheUsed = cache.usable();
-            intact = parse(cache);
-        }
+        const bool intact = parse(cacheUnderRoot);
         if (!intact) {
             reading.error = lostError();
             return reading;
@@ -147,8 +142,7 @@ private:
         found.folder = file.folder;
         found.fileClass = fileClass;
         found.regular = true;
-        found.size = file.size;
-        found.mtimeNs = file.mtimeNs;
+        found.stamp = file.stamp;
         found.underRoot = underRoot;
         byPath_.emplace(file.path, found_.size());
         rootOrder_.push_back(found_.size());
@@ -180,7 +174,7 @@ private:
         found.path = canonical;
         const QFileInfo info(canonical);
         found.folder = info.absolutePath();
-        found.regular = FolderWalk::statRegular(canonical, found.size, found.mtimeNs);
+        found.regular = FolderWalk::statRegular(canonical, found.stamp);
         found.fileClass =
             found.regular ? classifyLibraryFile(info.fileName()) : LibraryFileClass::Ignored;
         found.underRoot = false;
@@ -197,23 +191,38 @@ private:
         return index;
     }
 
-    // Reads the tags of every audio file, through the cache. False, leaving the cache as it was,
-    // when the root is no longer the folder that was walked: files missing from a reading of a
-    // root that went away are not gone.
-    template <class Cache> bool parse(Cache& cache) {
-        std::unordered_map<QString, CachedFile> cached = cache.loadAll();
+    // Reads the tags of every audio file that the last reading did not know in this state: the
+    // process's first reading of this source learns them from the cache file, later ones from
+    // memory. Only what changed is written to the cache file, in one transaction. False,
+    // changing nothing, when the root is no longer the folder that was walked: files missing
+    // from a reading of a root that went away are not gone.
+    bool parse(bool cacheUnderRoot) {
+        MusicFolderSource::Memory& memory = memory_;
+        std::optional<LibraryCache> cache;
+        if (!memory.loaded) {
+            if (cacheUnderRoot) {
+                memory.files = MemoryTagCache().loadAll();
+            } else {
+                cache.emplace(locations_.cachePath);
+                memory.fromCacheFile = cache->usable();
+                memory.files = cache->loadAll();
+            }
+            memory.loaded = true;
+        }
+        stats_.cacheUsed = memory.fromCacheFile;
+
         std::vector<Found*> pending;
+        std::unordered_set<QString> seen;
+        seen.reserve(found_.size());
         for (Found& found : found_) {
             if (found.fileClass != LibraryFileClass::Audio) continue;
             ++stats_.files;
-            auto at = cached.find(found.path);
-            if (at != cached.end() && at->second.size == found.size &&
-                at->second.mtimeNs == found.mtimeNs) {
-                found.tags = std::move(at->second.tags);
-                cached.erase(at);
+            seen.insert(found.path);
+            const auto at = memory.files.find(found.path);
+            if (at != memory.files.end() && at->second.stamp == found.stamp) {
+                found.tags = at->second.tags;
                 continue;
             }
-            if (at != cached.end()) cached.erase(at);
             pending.push_back(&found);
         }
         stats_.parsed = int(pending.size());
@@ -222,24 +231,52 @@ private:
             found->tags = AudioTagReader::read(found->path).tags;
             found->parsed = true;
         });
+        if (cancelled()) return true;
 
         std::vector<std::pair<QString, CachedFile>> changed;
         for (Found* found : pending) {
             if (!found->parsed) continue;
-            std::int64_t size = 0;
-            std::int64_t mtime = 0;
-            // A file that changed while it was read is read again next time.
-            if (!FolderWalk::statRegular(found->path, size, mtime) || size != found->size ||
-                mtime != found->mtimeNs)
-                continue;
-            changed.emplace_back(found->path, CachedFile{found->size, found->mtimeNs, found->tags});
+            FileStamp now;
+            // A file that changed while it was read is read again next time, and so is one that
+            // could not be opened: that may change without a trace in its stamp.
+            if (!FolderWalk::statRegular(found->path, now) || now != found->stamp) continue;
+            if (!found->tags && !canOpen(found->path)) continue;
+            changed.emplace_back(found->path, CachedFile{found->stamp, found->tags});
         }
         std::vector<QString> removed;
-        removed.reserve(cached.size());
-        for (auto& [path, file] : cached)
-            removed.push_back(path);
+        for (const auto& [path, file] : memory.files)
+            if (!seen.count(path)) removed.push_back(path);
         if (!root_.intact()) return false;
-        cache.update(changed, removed);
+
+        for (const QString& path : removed) {
+            memory.files.erase(path);
+            memory.unsaved.insert_or_assign(path, std::nullopt);
+        }
+        for (const auto& [path, file] : changed) {
+            memory.files.insert_or_assign(path, file);
+            memory.unsaved.insert_or_assign(path, file);
+        }
+        if (memory.unsaved.empty()) return true;
+        std::vector<std::pair<QString, CachedFile>> toWrite;
+        std::vector<QString> toRemove;
+        for (const auto& [path, file] : memory.unsaved) {
+            if (file)
+                toWrite.emplace_back(path, *file);
+            else
+                toRemove.push_back(path);
+        }
+        const bool saved =
+            cacheUnderRoot
+                ? MemoryTagCache().update(toWrite, toRemove)
+                : (cache ? *cache : cache.emplace(locations_.cachePath)).update(toWrite, toRemove);
+        if (saved) memory.unsaved.clear();
+        return true;
+    }
+
+    static bool canOpen(const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        ::close(fd);
         return true;
     }
 
@@ -325,6 +362,7 @@ private:
     }
 
     const MusicFolderLocations& locations_;
+    MusicFolderSource::Memory& memory_;
     const std::atomic<bool>* cancel_;
     FolderWalk::Root root_;
     std::vector<Found> found_;
@@ -353,11 +391,12 @@ MusicFolderLocations MusicFolderLocations::fromEnvironment() {
 }
 
 MusicFolderSource::MusicFolderSource(MusicFolderLocations locations)
-    : locations_(std::move(locations)) {}
+    : locations_(std::move(locations)), memory_(std::make_shared<Memory>()) {}
 
 MusicFolderSource::Reading MusicFolderSource::read(const std::atomic<bool>* cancel) const {
     try {
-        return Reader(locations_, cancel).run();
+        const std::lock_guard lock(memory_->mutex);
+        return Reader(locations_, *memory_, cancel).run();
     } catch (const std::exception& error) {
         Reading reading;
         reading.error = QStringLiteral("The music folder %1 cannot be read: %2")

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/library/library_cache.h"
 #include "platform/library/media_library.h"
 
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace kelo {
 
@@ -31,8 +35,11 @@ struct ReadingStats {
 // files, and yields every media item and playlist. Built-in lists: a master list of every item
 // and the music list (distinguished kind 3) of every song under the root; then each playlist
 // file, hidden when its name starts with a dot. Nothing under the root is written.
-// Thread-safe: each reading stands alone; a reading runs on the calling thread and parses files
-// on the global thread pool.
+// A source remembers what its last reading learnt of each file, so that its later readings only
+// walk and stat the tree: the cache file is read by its first reading only, and written with what
+// changed. Copies share that memory.
+// Thread-safe: readings of one source (and its copies) take turns; a reading runs on the calling
+// thread and parses files on the global thread pool.
 class MusicFolderSource {
 public:
     struct Reading {
@@ -49,8 +56,19 @@ public:
 
     const MusicFolderLocations& locations() const { return locations_; }
 
+    // What the readings of a source have learnt; guarded by `mutex`.
+    struct Memory {
+        std::mutex mutex;
+        bool loaded = false;        // the cache file was read
+        bool fromCacheFile = false; // and could be used
+        std::unordered_map<QString, CachedFile> files;
+        // Changes the cache file has not taken yet; empty: the file is to forget the path.
+        std::unordered_map<QString, std::optional<CachedFile>> unsaved;
+    };
+
 private:
     MusicFolderLocations locations_;
+    std::shared_ptr<Memory> memory_;
 };
 
 } // namespace kelo

@@ -359,6 +359,130 @@ TEST_F(MusicFolderSourceTest, CorruptOrLockedCacheIsNeverFatal) {
     EXPECT_EQ(describe(*reading.library), expected);
 }
 
+QStringList songTitles(const MusicFolderSource::Reading& reading) {
+    QStringList titles;
+    if (reading.library)
+        for (const MediaItemPtr& item : reading.library->allPlaylists[1].items)
+            titles << item->title;
+    return titles;
+}
+
+// Changes that keep a file's size and modification time are seen too, and a file that could not
+// be opened is tried again: by readings of new sources (the cache file) and by later readings of
+// one source (its memory).
+TEST_F(MusicFolderSourceTest, ChangesThatKeepSizeAndTimeAreSeen) {
+    if (geteuid() == 0) {
+        const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
+        if (!run.ran) GTEST_SKIP() << run.why.toStdString();
+        EXPECT_EQ(run.status, 0) << "the same test as an unprivileged user";
+        return;
+    }
+    const QString one = root + QStringLiteral("/A/01 one.flac");
+    const QString two = root + QStringLiteral("/A/02 two.mp3");
+    const QByteArray twoName = QFile::encodeName(two);
+    for (const bool sameSource : {false, true}) {
+        SCOPED_TRACE(sameSource ? "one source" : "a new source for each reading");
+        QFile::remove(cache);
+        ASSERT_TRUE(testing::writeTags(one, titled(QStringLiteral("One"))));
+        const MusicFolderSource kept = source();
+        const auto read = [&] { return sameSource ? kept.read() : source().read(); };
+        ASSERT_EQ(songTitles(read()), (QStringList{"One", "Two", "untagged"}));
+
+        // A retag that keeps the size and puts the modification time back.
+        const QFileInfo before(one);
+        ASSERT_TRUE(testing::writeTags(one, titled(QStringLiteral("Uno"))));
+        ASSERT_EQ(QFileInfo(one).size(), before.size());
+        setMtime(one, long(before.lastModified().toSecsSinceEpoch()));
+        ASSERT_EQ(songTitles(read()), (QStringList{"Uno", "Two", "untagged"}));
+
+        // A file that cannot be opened is missing, is not remembered as no song, and is back
+        // once it can be read, though its size and modification time never changed.
+        ASSERT_EQ(chmod(twoName.constData(), 0), 0);
+        EXPECT_EQ(songTitles(read()), (QStringList{"Uno", "untagged"}));
+        for (const QString& row : cacheRows(cache)) {
+            const QStringList fields = row.split(u'|');
+            if (fields[0] == QFileInfo(two).canonicalFilePath()) {
+                EXPECT_EQ(fields[5], QStringLiteral("1")) << "a failure to open is never cached";
+            }
+        }
+        ASSERT_EQ(chmod(twoName.constData(), 0644), 0);
+        EXPECT_EQ(songTitles(read()), (QStringList{"Uno", "Two", "untagged"}));
+    }
+}
+
+// A cache file of this version whose table is not the one this version writes is made anew.
+TEST_F(MusicFolderSourceTest, CacheWithOtherTablesIsMadeAnew) {
+    ASSERT_TRUE(source().read().library);
+    {
+        Sqlite::Database db(QFile::encodeName(cache).toStdString());
+        db.exec("DROP TABLE files; CREATE TABLE files (path TEXT PRIMARY KEY, size INTEGER)");
+    }
+    const MusicFolderSource::Reading rebuilt = source().read();
+    ASSERT_TRUE(rebuilt.library);
+    EXPECT_TRUE(rebuilt.stats.cacheUsed);
+    EXPECT_EQ(rebuilt.stats.parsed, 6);
+    EXPECT_EQ(source().read().stats.parsed, 0) << "the rebuilt cache serves the next reading";
+
+    // Damage inside a well-formed file shows when a statement fails, and is mended then.
+    const QStringList expected = describe(*source().read().library);
+    {
+        QFile file(cache);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 4096);
+        file.seek(4096);
+        file.write(QByteArray(int(file.size() - 4096), '\x7f'));
+    }
+    QFile::remove(cache + QStringLiteral("-wal"));
+    QFile::remove(cache + QStringLiteral("-shm"));
+    const MusicFolderSource::Reading mended = source().read();
+    ASSERT_TRUE(mended.library);
+    EXPECT_EQ(describe(*mended.library), expected);
+    EXPECT_EQ(source().read().stats.parsed, 0);
+}
+
+// Later readings of one source learn nothing from the cache file: they only walk and stat, and
+// write to the file only what changed.
+TEST_F(MusicFolderSourceTest, LaterReadingsOfOneSourceWriteOnlyWhatChanged) {
+    const MusicFolderSource kept = source();
+    const MusicFolderSource::Reading first = kept.read();
+    ASSERT_TRUE(first.library);
+    {
+        Sqlite::Database db(QFile::encodeName(cache).toStdString());
+        db.exec("CREATE TABLE written (path TEXT); CREATE TRIGGER log AFTER INSERT ON files "
+                "BEGIN INSERT INTO written VALUES (new.path); END");
+    }
+    const auto written = [&] {
+        QStringList paths;
+        Sqlite::Database db(QFile::encodeName(cache).toStdString());
+        Sqlite::Statement select(db, "SELECT path FROM written ORDER BY path");
+        while (select.step())
+            paths << QString::fromStdString(std::string(select.text(0)));
+        db.exec("DELETE FROM written");
+        return paths;
+    };
+
+    // A locked file is no obstacle: nothing needs to be read from it, or written.
+    {
+        Sqlite::Database holder(QFile::encodeName(cache).toStdString());
+        holder.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+        const MusicFolderSource::Reading unchanged = kept.read();
+        ASSERT_TRUE(unchanged.library);
+        EXPECT_EQ(unchanged.stats.parsed, 0);
+        EXPECT_EQ(describe(*unchanged.library), describe(*first.library));
+        holder.exec("COMMIT");
+    }
+    EXPECT_EQ(written(), QStringList());
+
+    const QString three = root + QStringLiteral("/C/three.opus");
+    song(QStringLiteral("C/three.opus"), AudioFormat::Opus, titled(QStringLiteral("Three")));
+    const MusicFolderSource::Reading changed = kept.read();
+    EXPECT_EQ(changed.stats.parsed, 1);
+    EXPECT_EQ(songTitles(changed), (QStringList{"One", "Two", "untagged", "Three"}));
+    EXPECT_EQ(written(), QStringList{QFileInfo(three).canonicalFilePath()});
+    EXPECT_EQ(source().read().stats.parsed, 0) << "a new source finds the change in the file";
+    EXPECT_EQ(written(), QStringList());
+}
+
 TEST_F(MusicFolderSourceTest, CancelledReadingFailsAndCachesNothingFalse) {
     const std::atomic<bool> cancel = true;
     const MusicFolderSource::Reading cancelled = source().read(&cancel);
