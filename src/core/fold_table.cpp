@@ -1,5 +1,7 @@
 #include "core/fold_table.h"
 
+#include "core/text_fold.h"
+
 #include <stdexcept>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -26,7 +28,7 @@ const FoldTable::Entry& FoldTable::entry(char16_t c) {
     for (int32_t i = 0; i < decomposed.length();) {
         const UChar32 d = decomposed.char32At(i);
         i += U16_LENGTH(d);
-        if (u_charType(d) == U_NON_SPACING_MARK) continue;
+        if (TextFold::isFoldedMark(d)) continue;
         // A surviving combining mark could need reordering against its neighbours.
         if (u_getCombiningClass(d) != 0 || d > 0xFFFF || length == 4) return e;
         e.units[length++] = static_cast<char16_t>(d);

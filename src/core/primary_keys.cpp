@@ -1,5 +1,6 @@
 #include "core/primary_keys.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unicode/coleitr.h>
 #include <unicode/tblcoll.h>
@@ -58,6 +59,121 @@ void PrimaryKeys::prepare() {
     }
     uset_close(contractions);
     entries_.resize(0x10000);
+
+    // The lead byte from the weight of "0", then the arithmetic checked on numbers at the edges
+    // of each of its encodings.
+    scratch_.clear();
+    iterate(u"0", scratch_);
+    if (scratch_.size() == 1) numericLead_ = scratch_[0] & 0xFF000000;
+    const std::u16string_view checks[] = {
+        u"0",
+        u"7",
+        u"73",
+        u"74",
+        u"75",
+        u"100",
+        u"2009",
+        u"10233",
+        u"10234",
+        u"99999",
+        u"1042489",
+        u"1042490",
+        u"0001042490",
+        u"12345678",
+        u"100000000",
+        u"123456789012",
+        u"1000000000000000000000",
+        u"98765432109876543210987",
+        u"\u0663\u0664",
+        u"\uFF11\uFF10",
+        u"5000",
+        u"0000",
+        u"20000000000000000000000000000000000000000000000000000000001"};
+    std::vector<std::uint32_t> ours;
+    for (std::u16string_view check : checks) {
+        if (!numericLead_) break;
+        scratch_.clear();
+        ours.clear();
+        iterate(check, scratch_);
+        if (!numeric(check, ours) || ours != scratch_) numericLead_ = 0;
+    }
+}
+
+bool PrimaryKeys::numeric(std::u16string_view digits, std::vector<std::uint32_t>& primaries) const {
+    if (!numericLead_) return false;
+    thread_local std::vector<std::uint8_t> values;
+    values.clear();
+    for (char16_t unit : digits) {
+        const int32_t value = u_charDigitValue(unit);
+        if (value < 0 || value > 9) return false;
+        values.push_back(static_cast<std::uint8_t>(value));
+    }
+    std::size_t pos = 0;
+    do {
+        while (pos + 1 < values.size() && values[pos] == 0)
+            ++pos;
+        const std::size_t length = std::min<std::size_t>(values.size() - pos, 254);
+        const std::uint8_t* d = values.data() + pos;
+        pos += length;
+        if (length <= 7) {
+            std::uint32_t value = d[0];
+            for (std::size_t i = 1; i < length; ++i)
+                value = value * 10 + d[i];
+            if (value < 74) {
+                primaries.push_back(numericLead_ | ((2 + value) << 16));
+                continue;
+            }
+            value -= 74;
+            if (value < 40 * 254) {
+                primaries.push_back(numericLead_ | ((76 + value / 254) << 16) |
+                                    ((2 + value % 254) << 8));
+                continue;
+            }
+            value -= 40 * 254;
+            if (value < 16 * 254 * 254) {
+                std::uint32_t primary = numericLead_ | (2 + value % 254);
+                value /= 254;
+                primary |= (2 + value % 254) << 8;
+                value /= 254;
+                primary |= (116 + value % 254) << 16;
+                primaries.push_back(primary);
+                continue;
+            }
+        }
+        // Large numbers: the count of digit pairs, then the pairs, three to a primary.
+        std::size_t n = length;
+        const std::size_t pairs = (n + 1) / 2;
+        std::uint32_t primary = numericLead_ | static_cast<std::uint32_t>((128 + pairs) << 16);
+        while (d[n - 1] == 0 && d[n - 2] == 0)
+            n -= 2;
+        std::uint32_t pair = 0;
+        std::size_t at = 0;
+        if (n & 1) {
+            pair = d[0];
+            at = 1;
+        } else {
+            pair = d[0] * 10U + d[1];
+            at = 2;
+        }
+        pair = 11 + 2 * pair;
+        int shift = 8;
+        while (at < n) {
+            if (shift == 0) {
+                primary |= pair;
+                primaries.push_back(primary);
+                primary = numericLead_;
+                shift = 16;
+            } else {
+                primary |= pair << shift;
+                shift -= 8;
+            }
+            pair = 11 + 2 * (d[at] * 10U + d[at + 1]);
+            at += 2;
+        }
+        primary |= (pair - 1) << shift;
+        primaries.push_back(primary);
+    } while (pos < values.size());
+    return true;
 }
 
 void PrimaryKeys::iterate(std::u16string_view text, std::vector<std::uint32_t>& primaries) {
@@ -119,7 +235,10 @@ void PrimaryKeys::append(std::u16string_view text, std::string& out) {
             while (end < text.size() && entry(text[end]).state == 3)
                 ++end;
             scratch_.clear();
-            iterate(text.substr(i, end - i), scratch_);
+            if (!numeric(text.substr(i, end - i), scratch_)) {
+                scratch_.clear();
+                iterate(text.substr(i, end - i), scratch_);
+            }
             for (std::uint32_t p : scratch_)
                 writePrimary(p, out);
             i = end;

@@ -44,6 +44,10 @@ private:
     const Entry& entry(char16_t unit);
     // The primaries of `text` by ICU's iterator, appended to `primaries`.
     void iterate(std::u16string_view text, std::vector<std::uint32_t>& primaries);
+    // The primaries of a run of digits, made the way ICU's numeric collation makes them (the
+    // number without its leading zeros, in segments of up to 254 digits, densely encoded after
+    // the collator's numeric lead byte); false where the collator's digits are not plain.
+    bool numeric(std::u16string_view digits, std::vector<std::uint32_t>& primaries) const;
     void prepare();
 
     const icu::RuleBasedCollator& collator_;
@@ -53,6 +57,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> pool_;
     std::vector<std::uint32_t> scratch_;
+    // The lead byte of numeric primaries; 0 when runs of digits take ICU's iterator.
+    std::uint32_t numericLead_ = 0;
 };
 
 } // namespace kelo

@@ -27,6 +27,13 @@ bool hasSpecialI(const icu::Locale& locale) {
 
 } // namespace
 
+bool isFoldedMark(int c) {
+    const bool accent = (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+                        (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+                        (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A;
+    return accent && u_charType(c) == U_NON_SPACING_MARK;
+}
+
 bool foldAscii(std::string_view text, const icu::Locale& locale, std::string& out) {
     for (unsigned char c : text) {
         if (c >= 0x80) return false;
@@ -71,7 +78,7 @@ void foldDecomposed(icu::UnicodeString& s, const icu::Locale& locale) {
         const int32_t start = i;
         UChar32 c = 0;
         U16_NEXT(in, i, length, c);
-        if (u_charType(c) == U_NON_SPACING_MARK) continue;
+        if (isFoldedMark(c)) continue;
         for (int32_t j = start; j < i; ++j)
             out[kept++] = in[j];
     }

@@ -12,6 +12,11 @@ U_NAMESPACE_END
 // Case and diacritic folding under a locale. Thread-safe.
 namespace kelo::TextFold {
 
+// Whether folding removes the combining mark `c`: accents (the combining diacritical marks and
+// their supplements, the marks for symbols, half marks) and the Japanese voiced sound marks.
+// Vowel signs, viramas and vowel points of other scripts are letters' parts and stay.
+bool isFoldedMark(int c);
+
 // `text` (UTF-8) with upper- and lower-case forms made one and accents removed, under `locale`
 // (so a Turkish 'I' folds to dotless 'ı' and 'İ' to 'i'). The result is NFC.
 std::string fold(std::string_view text, const icu::Locale& locale);

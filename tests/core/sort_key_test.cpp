@@ -50,6 +50,13 @@ TEST(SortKey, Make) {
         {"tr_TR", "THE IRIS", "ırıs"},
         {"tr_TR", "The Owls", "owls"},
         {"de_DE", "Über Alles", "uber alles"},
+        // Only accents go: vowel signs, viramas and vowel points stay.
+        {"th_TH", "กิน", "กิน"},
+        {"en_US", "कुल", "कुल"},
+        {"en_US", "नमस्ते", "नमस्ते"},
+        {"en_US", "שָׁלוֹם", "שָׁלוֹם"},
+        {"en_US", "مَرْحَبًا", "مَرْحَبًا"},
+        {"en_US", "\u1798\u17D2\u1799", "\u1798\u17D2\u1799"},
         {"de_DE", "The Owls", "owls"},
     };
     for (const auto& c : cases) {
@@ -93,6 +100,15 @@ TEST(SortKey, Less) {
         {"de_DE", "Äpfel", "Birnen", true, false},
         {"sv_SE", "Äpple", "Zebra", true, false},
         {"de_DE", "Straße", "STRASSE", false, false},
+        // Different vowels are different words.
+        {"th_TH", "กิน", "กุน", true, false},
+        {"en_US", "कल", "कुल", true, false},
+        {"en_US", "ກິນ", "ກຸນ", true, false},
+        {"en_US", "Song 9", "Song 10233", true, false},
+        {"en_US", "Song 10233", "Song 10234", true, false},
+        {"en_US", "Song 1042490", "Song 1042489", false, true},
+        {"en_US", "Mix 12345678901234567890", "Mix 12345678901234567891", true, false},
+        {"en_US", "Track 007", "Track 7", false, false},
         // The C locale names no language: letters outside ASCII are not put after 'z'.
         {"en_US_POSIX", "Ørsted", "Zebra", true, false},
         {"en_US_POSIX", "Track 2", "Track 10", true, false},
