@@ -102,6 +102,12 @@ void LibraryStore::finish(LoadedLibrary loaded, QString error) {
     emit loadingChanged();
 }
 
+void LibraryStore::adoptCatalog(std::shared_ptr<const Catalog> catalog) {
+    LoadedLibrary loaded;
+    loaded.catalog = std::move(catalog);
+    finish(std::move(loaded), {});
+}
+
 QString LibraryStore::thumbnailKey(const QString& id, int maxPixel) {
     return id + u'@' + QString::number(maxPixel);
 }

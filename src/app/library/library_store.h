@@ -70,6 +70,13 @@ public:
     // Where the library lives, as given or as found at construction.
     const QString& root() const { return root_; }
 
+    // The bytes the thumbnails in memory hold, and the most they may hold.
+    qint64 thumbnailBytes() const { return thumbCache_.totalCost(); }
+    qint64 thumbnailBudget() const { return thumbCache_.maxCost(); }
+    // Publishes `catalog` as a finished reading's (without artwork), for benchmarks of the views
+    // on libraries too large to write to disk.
+    void adoptCatalog(std::shared_ptr<const Catalog> catalog);
+
 signals:
     // A reading's outcome is wholly assigned (catalog, items, status, loading) before any of
     // these is emitted.

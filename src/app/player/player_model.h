@@ -54,6 +54,8 @@ public:
     int tick() const { return tick_; }
     // The playlist being followed, if any.
     const std::optional<ManagedPlaylist>& managed() const { return managed_; }
+    // The clock that positions are read against.
+    Clock& clock() const { return clock_; }
 
     // Polls now and then every 0.5 s; a second call does nothing.
     void start();
