@@ -26,7 +26,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-bin dbus-daemon xvfb xauth
   # window tests: a window manager, synthesized input, window properties
-  openbox xdotool wmctrl x11-utils
+  openbox xdotool wmctrl x11-utils imagemagick
   # install tests: the desktop entry's validator, the Debian package's tools
   desktop-file-utils dpkg-dev
 )

@@ -16,6 +16,8 @@ Item {
     property int elide: Text.ElideRight
     // Shrinks to as little as `minimumSize` before it elides.
     property real minimumSize: size
+    // How it shrinks: across its width, or (Text.Fit) into its width and height.
+    property int sizeMode: minimumSize < size ? Text.HorizontalFit : Text.FixedSize
     readonly property real baselineOffsetOfText: label.baselineOffset / 2
 
     implicitWidth: label.implicitWidth / 2
@@ -40,7 +42,7 @@ Item {
         wrapMode: root.wrapMode
         maximumLineCount: root.maximumLineCount
         elide: root.elide
-        fontSizeMode: root.minimumSize < root.size ? Text.HorizontalFit : Text.FixedSize
+        fontSizeMode: root.sizeMode
         minimumPixelSize: Math.round(root.minimumSize * 2)
     }
 }

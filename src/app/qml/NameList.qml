@@ -8,11 +8,12 @@ Item {
     required property Device device
     required property var names
 
-    signal tapped(string name)
+    signal tapped(string name, int index)
 
     ListView {
         id: view
 
+        objectName: "nameRows"
         anchors.fill: parent
         leftMargin: 16
         rightMargin: 16
@@ -20,14 +21,17 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: list.names
+        reuseItems: true
         delegate: TiltButton {
             id: row
 
+            required property int index
             required property string modelData
 
+            objectName: "name" + index
             width: view.width - 32
             height: name.implicitHeight + 14
-            onClicked: list.tapped(row.modelData)
+            onClicked: list.tapped(row.modelData, row.index)
 
             KText {
                 id: name

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/views/row_changes.h"
+#include "core/track.h"
+
+#include "app/views/device_model.h"
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <vector>
+
+namespace kelo {
+
+// The album grid's cells: the controller's album tiles, and the album page a tap opens. New
+// tiles change only the cells that differ. UI thread only.
+class AlbumGridModel : public ChangingRowsModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY deviceChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, CoverTrackRole };
+
+    explicit AlbumGridModel(QObject* parent = nullptr);
+
+    Device* device() const { return device_; }
+    void setDevice(Device* device);
+    int count() const { return static_cast<int>(tiles_.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE void open(int row);
+
+signals:
+    void deviceChanged();
+    void countChanged();
+
+private:
+    void reload();
+
+    Device* device_ = nullptr;
+    std::vector<AlbumTile> tiles_;
+};
+
+} // namespace kelo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QtGlobal>
+#include <functional>
+
+namespace kelo {
+
+// How a list of `oldCount` rows becomes one of `newCount` rows, given which rows are equal: the
+// rows outside the common head and tail change, the shorter middle in place and the rest removed
+// or inserted at its end. An identical list changes nothing. A plain value.
+struct RowChanges {
+    qsizetype first = 0;    // the first row that differs
+    qsizetype changed = 0;  // rows from `first` whose content changes in place
+    qsizetype removed = 0;  // rows removed after those
+    qsizetype inserted = 0; // rows inserted after those
+    friend bool operator==(const RowChanges&, const RowChanges&) = default;
+
+    // `same(i, j)`: whether old row i shows what new row j shows.
+    static RowChanges between(qsizetype oldCount, qsizetype newCount,
+                              const std::function<bool(qsizetype, qsizetype)>& same);
+};
+
+// A list model that replaces its rows by announcing only the rows that changed, so that views
+// keep their place over an identical or similar list. UI thread only.
+class ChangingRowsModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+protected:
+    // Announces `changes` around `commit`, which switches the model to the new rows.
+    void replaceRows(const RowChanges& changes, const std::function<void()>& commit);
+};
+
+} // namespace kelo
