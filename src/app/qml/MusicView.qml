@@ -49,6 +49,8 @@ ScreenFrame {
 
                     objectName: "pivot_" + modelData
                     anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight
                     onClicked: hub.select(label.index)
                     contentItem: KText {
                         text: label.modelData

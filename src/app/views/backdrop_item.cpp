@@ -6,9 +6,7 @@
 
 namespace kelo {
 
-Backdrop::Backdrop(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAcceptedMouseButtons(Qt::NoButton);
-}
+Backdrop::Backdrop(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 
 QObject* Backdrop::library() const { return library_.data(); }
 
@@ -35,7 +33,7 @@ void Backdrop::setAccent(const QColor& accent) {
 }
 
 void Backdrop::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    ScaledPaintedItem::componentComplete();
     startLoad();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/views/scaled_painted_item.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,7 +15,7 @@ class LibraryStore;
 // The now-playing page's backdrop: black, under the current track's 24-pixel thumbnail filling
 // the item at opacity 0.4, or under the accent at opacity 0.18 while there is none. A new track
 // keeps the old thumbnail until its own arrives. UI thread only.
-class Backdrop : public QQuickPaintedItem {
+class Backdrop : public ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* library READ library WRITE setLibrary NOTIFY sourceChanged)

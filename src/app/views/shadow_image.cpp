@@ -1,7 +1,6 @@
 #include "app/views/shadow_image.h"
 
 #include <QPainter>
-#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -69,9 +68,7 @@ QImage make(QSize caster, double radius, const QColor& color) {
 
 } // namespace ShadowImage
 
-ArtShadow::ArtShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAcceptedMouseButtons(Qt::NoButton);
-}
+ArtShadow::ArtShadow(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 
 void ArtShadow::setRadius(double radius) {
     if (radius == radius_) return;
@@ -90,7 +87,7 @@ void ArtShadow::setColor(const QColor& color) {
 }
 
 void ArtShadow::paint(QPainter* painter) {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal ratio = painter->deviceTransform().m11();
     const double grow = spread();
     const QSize caster(qRound((width() - 2 * grow) * ratio), qRound((height() - 2 * grow) * ratio));
     if (caster != madeFor_) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/views/scaled_painted_item.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QSize>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,7 +21,7 @@ QImage make(QSize caster, double radius, const QColor& color);
 
 // Draws the shadow of a rectangle the size of the item less `spread` on each side: place it
 // `spread` points outside the caster. The picture is made once per size. UI thread only.
-class ArtShadow : public QQuickPaintedItem {
+class ArtShadow : public ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY lookChanged)
