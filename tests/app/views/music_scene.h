@@ -57,7 +57,17 @@ protected:
     bool tap(const QString& name) {
         QQuickItem* item = find(name);
         if (!item) return false;
-        settle();
+        // A page still sliding or fading in is waited for.
+        QPointF before = item->mapToScene(QPointF(0, 0));
+        spinUntil([&] {
+            QTest::qWait(100);
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            double opacity = 1;
+            for (QQuickItem* up = item; up; up = up->parentItem())
+                opacity *= up->opacity();
+            return std::exchange(before, now) == now && opacity == 1 && now.x() >= 0 &&
+                   now.x() < window.width();
+        });
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle();

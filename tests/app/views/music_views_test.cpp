@@ -54,20 +54,32 @@ TEST_F(MusicViews, EveryPivotLabelSelectsItsPivotAndScrollsItToTheLeadingEdge) {
         {"artists", MusicTab::artists, "nameRows"}, {"playlists", MusicTab::playlists, "nameRows"},
         {"albums", MusicTab::albums, "albumCells"},
     };
+    QQuickItem* strip = find(QStringLiteral("pivotStrip"));
+    ASSERT_NE(strip, nullptr);
+    const auto offset = [&] { return strip->property("contentX").toDouble(); };
+    // Waits until the strip has stopped scrolling.
+    const auto still = [&] {
+        double before = offset();
+        return testing::spinUntil([&] {
+            QTest::qWait(150);
+            return std::exchange(before, offset()) == offset();
+        });
+    };
     for (const Case& c : cases) {
         const QString label = QStringLiteral("pivot_") + QString::fromUtf8(c.label);
-        QQuickItem* strip = find(QStringLiteral("pivotStrip"));
+        ASSERT_TRUE(still());
         // A label out of sight is first dragged into view, as a user would.
         QQuickItem* word = find(label);
         const double left = word->mapToItem(strip, QPointF(0, 0)).x();
         if (left < 0 || left + word->width() > strip->width())
             strip->setProperty("contentX", word->x() + 16 + word->width() - strip->width());
         ASSERT_TRUE(tap(label)) << c.label;
-        EXPECT_EQ(controller.musicTab(), c.tab) << c.label;
+        EXPECT_TRUE(testing::spinUntil([&] { return controller.musicTab() == c.tab; })) << c.label;
         EXPECT_NE(find(QString::fromUtf8(c.body)), nullptr) << c.label;
-        const double x = find(label)->x() + 16;
+        const double x = word->x() + 16;
         const double most = strip->property("contentWidth").toDouble() - strip->width();
-        EXPECT_NEAR(strip->property("contentX").toDouble(), std::min(x, most), 0.5) << c.label;
+        EXPECT_TRUE(testing::spinUntil([&] { return std::abs(offset() - std::min(x, most)) < 0.5; }))
+            << c.label << " at " << offset() << " not " << std::min(x, most);
         for (const QString& other : {QStringLiteral("albums"), QStringLiteral("genres")}) {
             const QColor colour = QQmlProperty::read(find(QStringLiteral("pivot_") + other),
                                                      QStringLiteral("contentItem.color"))
