@@ -82,7 +82,13 @@ struct Bench {
         nextFrame();
         while (!findIn(window.contentItem(), content) && timer.elapsed() < 10000)
             nextFrame();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double took = double(timer.nsecsElapsed()) / 1e6;
+        // The page transition ends and the page before is gone.
+        QElapsedTimer rest;
+        rest.start();
+        while (rest.elapsed() < 600)
+            nextFrame();
+        return took;
     }
     QQuickItem* find(const QString& name) { return findIn(window.contentItem(), name); }
 
