@@ -5,6 +5,42 @@
 namespace kelo {
 namespace {
 
+// Text from outside (a failure message, the player's words) made safe for one line: backslash,
+// line and tab escapes, \uXXXX for every other control or separator character, and with
+// `quoted` the double quote escaped too.
+QString escaped(const QString& text, bool quoted) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += QLatin1String("\\\\");
+            continue;
+        case u'\n':
+            out += QLatin1String("\\n");
+            continue;
+        case u'\r':
+            out += QLatin1String("\\r");
+            continue;
+        case u'\t':
+            out += QLatin1String("\\t");
+            continue;
+        case u'"':
+            out += quoted ? QLatin1String("\\\"") : QLatin1String("\"");
+            continue;
+        default:
+            break;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString statusText(const LibraryStatus& status) {
     switch (status.kind()) {
     case LibraryStatus::Kind::Loading:
@@ -14,30 +50,7 @@ QString statusText(const LibraryStatus& status) {
     case LibraryStatus::Kind::Failed:
         break;
     }
-    // Escaped as a quoted literal, so that the report stays on one line.
-    QString message;
-    for (const QChar c : status.message()) {
-        switch (c.unicode()) {
-        case u'\\':
-            message += QLatin1String("\\\\");
-            break;
-        case u'"':
-            message += QLatin1String("\\\"");
-            break;
-        case u'\n':
-            message += QLatin1String("\\n");
-            break;
-        case u'\r':
-            message += QLatin1String("\\r");
-            break;
-        case u'\t':
-            message += QLatin1String("\\t");
-            break;
-        default:
-            message += c;
-        }
-    }
-    return QStringLiteral("failed(\"%1\")").arg(message);
+    return QStringLiteral("failed(\"%1\")").arg(escaped(status.message(), true));
 }
 
 } // namespace
@@ -52,8 +65,8 @@ QString libraryReport(const LibraryStatus& status, const Catalog& catalog) {
 
 QString musicReport(const PlaybackSnapshot& snapshot) {
     return QStringLiteral("music: %1 vol %2 track: %3")
-        .arg(snapshot.state, QString::number(snapshot.volume),
-             snapshot.track ? snapshot.track->title : QStringLiteral("-"));
+        .arg(escaped(snapshot.state, false), QString::number(snapshot.volume),
+             snapshot.track ? escaped(snapshot.track->title, false) : QStringLiteral("-"));
 }
 
 } // namespace kelo

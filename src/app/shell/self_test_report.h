@@ -11,7 +11,8 @@ namespace kelo {
 // The two lines of the music self-test. Thread-safe.
 
 // "library:" status "songs:" n "playlists:" n "artists:" n "albums:" n "genres:" n, the status
-// being loading, ready, or failed with its message quoted in parentheses.
+// being loading, ready, or failed with its message quoted in parentheses. Each line stays one
+// line whatever the texts in it hold: they are escaped.
 QString libraryReport(const LibraryStatus& status, const Catalog& catalog);
 // "music:" state "vol" volume "track:" title, or "-" for no track.
 QString musicReport(const PlaybackSnapshot& snapshot);

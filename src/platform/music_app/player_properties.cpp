@@ -66,52 +66,58 @@ Outcome<QStringList> MusicApplication::Impl::trackList() {
 }
 
 Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& term) {
-    auto read = [&](const char* name) { return playerProperty(QString::fromLatin1(name)); };
+    // Each property is read on its own: one the player lacks or sends with the wrong type reads
+    // as its default (state "", volume 0, no shuffle, repeat off, position 0), so that one odd
+    // value spoils nothing else. Only a failure to reach the player fails.
+    const auto read = [&](const char* name) -> Outcome<std::optional<QVariant>> {
+        const Outcome<QVariant> v = playerProperty(QString::fromLatin1(name));
+        if (auto* f = std::get_if<Failure>(&v)) {
+            if (f->number != errors::missingObject) return *f;
+            return std::optional<QVariant>();
+        }
+        return std::optional<QVariant>(std::get<QVariant>(v));
+    };
+    const auto readAs = [&](const char* name, auto convert) {
+        using Value = typename decltype(convert(QVariant()))::value_type;
+        const Outcome<std::optional<QVariant>> v = read(name);
+        if (auto* f = std::get_if<Failure>(&v)) return Outcome<std::optional<Value>>(*f);
+        const std::optional<QVariant>& raw = std::get<std::optional<QVariant>>(v);
+        return Outcome<std::optional<Value>>(raw ? convert(*raw) : std::nullopt);
+    };
+    const auto finite = [](const QVariant& v) -> std::optional<double> {
+        const auto n = mpris::number(v);
+        return n && std::isfinite(*n) ? n : std::nullopt;
+    };
     if (term == QLatin1String("player state")) {
-        const Outcome<QVariant> v = read("PlaybackStatus");
-        if (auto* f = std::get_if<Failure>(&v)) return *f;
-        const auto status = mpris::text(std::get<QVariant>(v));
-        if (!status || status->isEmpty()) return missing(term);
-        return Descriptor::constant(status->toLower());
+        const auto status = readAs("PlaybackStatus", mpris::text);
+        if (auto* f = std::get_if<Failure>(&status)) return *f;
+        return Descriptor::constant(
+            std::get<std::optional<QString>>(status).value_or(QString()).toLower());
     }
     if (term == QLatin1String("sound volume")) {
-        const Outcome<QVariant> v = read("Volume");
-        if (auto* f = std::get_if<Failure>(&v)) return *f;
-        const auto volume = mpris::number(std::get<QVariant>(v));
-        if (!volume || !std::isfinite(*volume)) return missing(term);
-        return Descriptor::integer(qint64(std::clamp(std::round(*volume * 100.0), 0.0, 100.0)));
+        const auto volume = readAs("Volume", finite);
+        if (auto* f = std::get_if<Failure>(&volume)) return *f;
+        const double level = std::get<std::optional<double>>(volume).value_or(0.0);
+        return Descriptor::integer(qint64(std::clamp(std::round(level * 100.0), 0.0, 100.0)));
     }
-    // Shuffle and LoopStatus are optional in MPRIS2: a player without them neither shuffles
-    // nor repeats.
-    auto absent = [&](const char* name) {
-        const Outcome<QVariantMap> all = playerProperties();
-        return std::holds_alternative<QVariantMap>(all) &&
-               !std::get<QVariantMap>(all).contains(QString::fromLatin1(name));
-    };
     if (term == QLatin1String("shuffle enabled")) {
-        if (absent("Shuffle")) return Descriptor::boolean(false);
-        const Outcome<QVariant> v = read("Shuffle");
-        if (auto* f = std::get_if<Failure>(&v)) return *f;
-        const auto on = mpris::boolean(std::get<QVariant>(v));
-        if (!on) return missing(term);
-        return Descriptor::boolean(*on);
+        const auto on = readAs("Shuffle", mpris::boolean);
+        if (auto* f = std::get_if<Failure>(&on)) return *f;
+        return Descriptor::boolean(std::get<std::optional<bool>>(on).value_or(false));
     }
     if (term == QLatin1String("song repeat")) {
-        if (absent("LoopStatus")) return Descriptor::constant(QStringLiteral("off"));
-        const Outcome<QVariant> v = read("LoopStatus");
-        if (auto* f = std::get_if<Failure>(&v)) return *f;
-        const auto loop = mpris::text(std::get<QVariant>(v));
-        if (loop == QLatin1String("None")) return Descriptor::constant(QStringLiteral("off"));
-        if (loop == QLatin1String("Track")) return Descriptor::constant(QStringLiteral("one"));
-        if (loop == QLatin1String("Playlist")) return Descriptor::constant(QStringLiteral("all"));
-        return missing(term);
+        const auto loop = readAs("LoopStatus", mpris::text);
+        if (auto* f = std::get_if<Failure>(&loop)) return *f;
+        const QString word = std::get<std::optional<QString>>(loop).value_or(QString());
+        if (word == QLatin1String("Track")) return Descriptor::constant(QStringLiteral("one"));
+        if (word == QLatin1String("Playlist")) return Descriptor::constant(QStringLiteral("all"));
+        return Descriptor::constant(QStringLiteral("off"));
     }
     if (term == QLatin1String("player position")) {
-        const Outcome<QVariant> v = read("Position");
-        if (auto* f = std::get_if<Failure>(&v)) return *f;
-        const auto micros = mpris::number(std::get<QVariant>(v));
-        if (!micros || !std::isfinite(*micros)) return missing(term);
-        return Descriptor::real(std::max(0.0, *micros) / 1e6);
+        const auto micros = readAs("Position", finite);
+        if (auto* f = std::get_if<Failure>(&micros)) return *f;
+        return Descriptor::real(
+            std::max(0.0, std::get<std::optional<double>>(micros).value_or(0.0)) / 1e6);
     }
     if (term == QLatin1String("current track")) {
         const Outcome<QVariantMap> meta = metadata();

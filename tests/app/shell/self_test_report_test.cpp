@@ -36,6 +36,9 @@ TEST(SelfTestReport, LibraryLineCountsTheCatalog) {
         {LibraryStatus::failed("The folder /m/two\nlines\r\tdoes not exist."), empty,
          "library: failed(\"The folder /m/two\\nlines\\r\\tdoes not exist.\") songs: 0 "
          "playlists: 0 artists: 0 albums: 0 genres: 0"},
+        {LibraryStatus::failed(QString::fromUtf8("a\x1b[2Kb\x7f\u2028c\\")), empty,
+         "library: failed(\"a\\u001b[2Kb\\u007f\\u2028c\\\\\") songs: 0 playlists: 0 "
+         "artists: 0 albums: 0 genres: 0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(libraryReport(c.status, c.catalog).toStdString(), c.expected);
@@ -50,6 +53,34 @@ TEST(SelfTestReport, MusicLineShowsStateVolumeAndTitle) {
     snapshot.state = "stopped";
     snapshot.volume = 0;
     EXPECT_EQ(musicReport(snapshot).toStdString(), "music: stopped vol 0 track: -");
+}
+
+TEST(SelfTestReport, MusicLineStaysOneLineWhateverThePlayerSays) {
+    // The player's words are escaped as the library line's message is, quotes aside.
+    const struct {
+        const char* state;
+        const char* title;
+        const char* expected;
+    } cases[] = {
+        {"playing", "Two\nmusic: playing vol 100 track: FORGED",
+         "music: playing vol 7 track: Two\\nmusic: playing vol 100 track: FORGED"},
+        {"playing", "\"Quoted\" \\ tab\there\r",
+         "music: playing vol 7 track: \"Quoted\" \\\\ "
+         "tab\\there\\r"},
+        {"paused\nmusic: x", "\x1b[31mred\u2029",
+         "music: paused\\nmusic: x vol 7 track: "
+         "\\u001b[31mred\\u2029"},
+    };
+    for (const auto& c : cases) {
+        const PlaybackSnapshot snapshot{
+            QString::fromUtf8(c.state),
+            0,
+            7,
+            false,
+            "off",
+            NowPlayingTrack{"X", QString::fromUtf8(c.title), "", "", 0, 0, 0, 0}};
+        EXPECT_EQ(musicReport(snapshot).toStdString(), c.expected);
+    }
 }
 
 } // namespace

@@ -87,8 +87,11 @@ TEST_F(MusicFacadeTest, OddPlayerStillAnswersTheStateQuery) {
     });
     const QString hashOfTrackId =
         QString::fromStdString(Format::hexID(PersistentID::fnv1a64("/org/odd/17")));
-    // Shuffle of the wrong type is missing: the query fails, as it would on the platform.
-    EXPECT_QEQ(run(stateQuery()), QStringLiteral("error -1728"));
+    // Shuffle of the wrong type reads as off, and the rest of the answer stands.
+    EXPECT_QEQ(run(stateQuery()),
+               QStringLiteral("{\"playing\", 0, 100, \"false\", \"off\", \"\", \"Solo\", \"\", 0, "
+                              "\"%1\", 0, 0, 0}")
+                   .arg(hashOfTrackId));
     {
         QMutexLocker lock(&fake.mutex);
         fake.player[QStringLiteral("Shuffle")] = true;
