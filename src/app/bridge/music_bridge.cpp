@@ -50,7 +50,10 @@ QFuture<MusicStatus> MusicBridge::ensureRunning() {
     promise->start();
     whenFinished(launcher_->isRunning(), this, [this, promise](const std::optional<bool>& running) {
         if (!running.value_or(false)) {
-            if (auto error = launcher_->launch()) return finish(*promise, *error);
+            if (auto error = launcher_->launch()) {
+                error->launchFailure = true;
+                return finish(*promise, *error);
+            }
         }
         probe(promise, 1);
     });

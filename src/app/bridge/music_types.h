@@ -12,6 +12,9 @@ namespace kelo {
 struct MusicError {
     qint64 code = -1;
     QString message;
+    // The player could not be started: the platform's launch error, not an answer of the
+    // player, which the player model leaves out of its lastError.
+    bool launchFailure = false;
     bool operator==(const MusicError&) const = default;
 };
 

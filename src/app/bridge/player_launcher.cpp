@@ -103,11 +103,12 @@ void MprisPlayerLauncher::answer(bool running) {
 
 std::optional<MusicError> MprisPlayerLauncher::launch() {
     if (player_ != QLatin1String(defaultPlayer))
-        return MusicError{-600, QStringLiteral("The player \"%1\" isn't running").arg(player_)};
+        return MusicError{-600, QStringLiteral("The player \"%1\" isn't running").arg(player_),
+                          true};
     const QString program = findMusicProgram();
-    if (program.isEmpty()) return MusicError{-1, QStringLiteral("Couldn't find kelo-music")};
+    if (program.isEmpty()) return MusicError{-1, QStringLiteral("Couldn't find kelo-music"), true};
     if (!QProcess::startDetached(program, {}))
-        return MusicError{-1, QStringLiteral("Couldn't launch %1").arg(program)};
+        return MusicError{-1, QStringLiteral("Couldn't launch %1").arg(program), true};
     return std::nullopt;
 }
 

@@ -19,7 +19,8 @@ public:
     // Whether the player's bus name has an owner. Never blocks: finishes at once when the answer
     // is known, else within a bounded wait (false when none came).
     virtual QFuture<bool> isRunning() = 0;
-    // Starts the player without waiting for it; the error when it cannot be started.
+    // Starts the player without waiting for it; the error (a launch failure) when it cannot be
+    // started.
     virtual std::optional<MusicError> launch() = 0;
 };
 

@@ -139,6 +139,8 @@ void PlayerModel::setBase(double position, Clock::TimePoint stamp) {
 }
 
 void PlayerModel::noteFailure(const MusicError& error) {
+    // A player that could not be started said nothing; what it said last stands.
+    if (error.launchFailure) return;
     setLastError(error.code == -1743 ? QStringLiteral("permission") : error.message);
 }
 

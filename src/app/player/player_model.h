@@ -48,7 +48,7 @@ public:
     bool shuffle() const { return shuffle_; }
     RepeatMode repeatMode() const { return repeatMode_; }
     // "permission" when the player refused automation, else the last failure's message; absent
-    // after every successful poll or play.
+    // after every successful poll or play. A failure to launch the player leaves it unchanged.
     const std::optional<QString>& lastError() const { return lastError_; }
     // Counts the applied snapshots.
     int tick() const { return tick_; }

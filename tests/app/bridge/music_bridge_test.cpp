@@ -252,7 +252,7 @@ TEST_F(MusicBridgeTest, PlayAfterAFailedLaunchSendsNothing) {
     launcher->launchError = MusicError{-1, "Couldn't find kelo-music"};
     const auto status = awaitWithPauses(bridge->play(PlayRequest::shuffleAll()));
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error(), *launcher->launchError);
+    EXPECT_EQ(status.error(), (MusicError{-1, "Couldn't find kelo-music", true}));
     EXPECT_TRUE(log->executedCopy().isEmpty());
     EXPECT_EQ(pauses, 0);
 }

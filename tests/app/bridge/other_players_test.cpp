@@ -149,7 +149,7 @@ TEST(OtherPlayers, AnAbsentPlayerIsNotLaunchedAndNotWaitedFor) {
     timer.start();
     const MusicStatus played = await(bridge->play(PlayRequest::shuffleAll()));
     ASSERT_FALSE(played.ok());
-    EXPECT_EQ(played.error(), (MusicError{-600, "The player \"absent\" isn't running"}));
+    EXPECT_EQ(played.error(), (MusicError{-600, "The player \"absent\" isn't running", true}));
     EXPECT_LT(timer.elapsed(), 2000);
 }
 

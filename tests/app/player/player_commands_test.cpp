@@ -236,5 +236,28 @@ TEST_F(PlayerCommands, PlayReportsItsOwnOutcome) {
     EXPECT_FALSE(model.lastError());
 }
 
+TEST_F(PlayerCommands, ALaunchFailureLeavesLastErrorAsItWas) {
+    music.running = false;
+    for (const std::optional<QString>& before :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("permission"))}) {
+        SCOPED_TRACE(before.value_or("absent").toStdString());
+        if (before) {
+            music.running = true;
+            music.snapshotResult = MusicError{-1743, "Not authorised."};
+            model.poll();
+            music.running = false;
+        }
+        ASSERT_EQ(model.lastError(), before);
+        for (const MusicError& launch :
+             {MusicError{-1, "Couldn't find kelo-music", true},
+              MusicError{-600, "The player \"vlc\" isn't running", true}}) {
+            music.status = launch;
+            model.play(PlayRequest::shuffleAll());
+            model.playPause(); // off: plays the library shuffled
+            EXPECT_EQ(model.lastError(), before);
+        }
+    }
+}
+
 } // namespace
 } // namespace kelo::testing
