@@ -215,8 +215,14 @@ Outcome<Descriptor> MusicApplication::command(const QString& name,
         switch (playlist.kind) {
         case PlaylistObject::Kind::Current:
             return done(d.mpris.call(player, QStringLiteral("Play")));
-        case PlaylistObject::Kind::User:
+        case PlaylistObject::Kind::User: {
+            // The player reads the file itself. With no entries in it (the queue when none of
+            // its ids was found) playback stops, as at the end of a list, and the script goes on.
+            const PlaylistFile::Contents file = PlaylistFile::read(playlist.playlist.path);
+            if (file.ok() && file.entries.isEmpty())
+                return done(d.mpris.call(player, QStringLiteral("Stop")));
             return open(playlist.playlist.path);
+        }
         case PlaylistObject::Kind::Library: {
             // The player takes the library as one hidden playlist file of all its songs.
             const QString folder = d.library.playlistFolder();

@@ -263,6 +263,22 @@ TEST_F(BridgeIntegration, CommandsForMissingThingsFail) {
     EXPECT_EQ(testing::mprisTrackPaths(), QStringList({pathOf(song(5))}));
 }
 
+TEST_F(BridgeIntegration, AQueueWithNothingToPlayStopsAndKeepsShuffleOn) {
+    const QList<QList<QString>> queues = {{}, {"0000000000000000", "00000000000000FF"}};
+    for (const QList<QString>& ids : queues) {
+        SCOPED_TRACE(ids.join(',').toStdString());
+        expectOk(bridge->play(PlayRequest::libraryTrack(song(0).id)));
+        waitForTrack(song(0).id);
+        expectOk(bridge->setShuffle(true));
+        expectOk(bridge->play(PlayRequest::queue(ids, 0)));
+        EXPECT_EQ(mprisProperty("Player", "Shuffle").toBool(), true);
+        const PlaybackSnapshot s = snapshot();
+        EXPECT_EQ(s.state, "stopped");
+        EXPECT_TRUE(s.shuffle);
+    }
+    expectOk(bridge->setShuffle(false));
+}
+
 TEST_F(BridgeIntegration, AFrozenPlayerTimesOutAndTheQueueMovesOn) {
     expectOk(bridge->ensureRunning());
     const uint pid = testing::playerPid();
