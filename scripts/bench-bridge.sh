@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench-bridge.sh [build-dir] [snapshots]: times snapshot() against kelo-music playing into a
-# silent sink, on a private session bus, and prints the figures.
+# silent sink, on a private session bus, counts its bus round trips with dbus-monitor, and prints
+# the figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build/release}

@@ -1,13 +1,19 @@
-// Times snapshot() against kelo-music while it plays, and compares the process's memory after
-// 100 and after 10,000 snapshots. Run it on a private session bus: scripts/bench-bridge.sh.
-#include "support/event_loop.h"
+// Times snapshot() against kelo-music while it plays, counts the bus round trips of a snapshot
+// with dbus-monitor, and compares the process's memory after 100 and after 10,000 snapshots. Run
+// it on a private session bus: scripts/bench-bridge.sh.
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_fixture.h"
+#include "support/event_loop.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -19,6 +25,68 @@ long residentKiB() {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
 }
+
+const QString player = QStringLiteral("org.mpris.MediaPlayer2.kelo");
+
+// The method calls sent to the player, as dbus-monitor sees them on the bus.
+class CallCounter {
+public:
+    CallCounter() {
+        monitor_.start(QStringLiteral("dbus-monitor"),
+                       {QStringLiteral("--session"), QStringLiteral("--profile"),
+                        QStringLiteral("type='method_call',destination='%1'").arg(player)});
+    }
+    ~CallCounter() {
+        monitor_.kill();
+        monitor_.waitForFinished();
+    }
+    bool started() { return monitor_.waitForStarted(5000); }
+
+    // The calls between two marker calls around `work`; -1 when the monitor saw no marker.
+    int countDuring(const std::function<void()>& work) {
+        if (!mark()) return -1;
+        calls_ = 0;
+        work();
+        if (!mark()) return -1;
+        return calls_;
+    }
+
+private:
+    // Sends calls of its own (not counted) until the monitor shows one: it may take a moment to
+    // become a monitor.
+    bool mark() {
+        const int before = markers_;
+        QDeadlineTimer deadline(std::chrono::seconds(10));
+        while (!deadline.hasExpired()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                player, QStringLiteral("/org/mpris/MediaPlayer2"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+            if (kelo::testing::spinUntil(
+                    [&] {
+                        read();
+                        return markers_ > before;
+                    },
+                    std::chrono::milliseconds(200)))
+                return true;
+        }
+        return false;
+    }
+    void read() {
+        while (monitor_.canReadLine()) {
+            const QByteArray line = monitor_.readLine().trimmed();
+            if (!line.startsWith("mc\t")) continue;
+            if (line.endsWith("\tPing"))
+                ++markers_;
+            else
+                ++calls_;
+        }
+    }
+
+    QProcess monitor_;
+    int calls_ = 0;
+    int markers_ = 0;
+};
 
 } // namespace
 
@@ -39,6 +107,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    CallCounter counter;
+    if (!counter.started()) {
+        std::fprintf(stderr, "dbus-monitor did not start\n");
+        return 1;
+    }
+    constexpr int counted = 50;
+    const int calls = counter.countDuring([&] {
+        for (int i = 0; i < counted; ++i)
+            testing::await(bridge.snapshot());
+    });
+
     std::vector<double> times;
     times.reserve(std::size_t(total));
     long after100 = 0;
@@ -54,6 +133,8 @@ int main(int argc, char** argv) {
     const long afterAll = residentKiB();
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
+    std::printf("bus round trips per snapshot: %.2f (%d calls in %d snapshots)\n",
+                double(calls) / counted, calls, counted);
     std::printf("snapshots: %d (not playing or failed: %d)\n", total, failures);
     std::printf("snapshot median: %.3f ms\n", sorted[sorted.size() / 2]);
     std::printf("snapshot p99: %.3f ms\n", sorted[sorted.size() * 99 / 100]);

@@ -36,6 +36,8 @@ struct MusicApplication::Impl {
     MprisClient mpris;
     int tellDepth = 0;
     std::optional<QVariantMap> playerCache;
+    // The player's track list (or why it has none), read once per outermost tell block.
+    std::optional<script::Outcome<QStringList>> trackListCache;
     // Playlists of our own folder changed in this session, by canonical path: the library may
     // not have read them yet. Changes are saved in one write per playlist when the outermost
     // tell block ends or before anything plays, not on every edit: each write makes the
@@ -45,13 +47,17 @@ struct MusicApplication::Impl {
     // The library's playlists, read once per outermost tell block.
     std::optional<QList<LibrarySource::Playlist>> libraryPlaylists;
 
-    // Player properties, read once per outermost tell block.
+    // Player properties and the track list, read once per outermost tell block.
     script::Outcome<QVariantMap> playerProperties();
     script::Outcome<QVariant> playerProperty(const QString& name);
     script::Outcome<QVariantMap> metadata();   // fails when no track is loaded
     script::Outcome<QString> currentTrackId(); // mpris:trackid
     script::Outcome<QStringList> trackList();
-    void invalidate() { playerCache.reset(); }
+    script::Outcome<QStringList> readTrackList();
+    void invalidate() {
+        playerCache.reset();
+        trackListCache.reset();
+    }
     void forgetLibraryPlaylists() { libraryPlaylists.reset(); }
 
     // References

@@ -53,6 +53,13 @@ Outcome<QString> MusicApplication::Impl::currentTrackId() {
 }
 
 Outcome<QStringList> MusicApplication::Impl::trackList() {
+    if (trackListCache) return *trackListCache;
+    Outcome<QStringList> list = readTrackList();
+    if (tellDepth > 0) trackListCache = list;
+    return list;
+}
+
+Outcome<QStringList> MusicApplication::Impl::readTrackList() {
     const Outcome<QVariant> raw =
         mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
     if (auto* f = std::get_if<Failure>(&raw)) {

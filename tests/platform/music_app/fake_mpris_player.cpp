@@ -73,6 +73,10 @@ bool FakeMprisPlayer::handleMessage(const QDBusMessage& message,
         return nullptr;
     };
     if (iface == QLatin1String("org.freedesktop.DBus.Properties")) {
+        QStringList entry{message.member()};
+        for (const QVariant& a : args.mid(0, 2))
+            entry.append(a.toString().remove(QStringLiteral("org.mpris.MediaPlayer2.")));
+        if (message.member() != QLatin1String("Set")) reads.append(entry.join(QLatin1Char(' ')));
         QVariantMap* props = args.isEmpty() ? nullptr : propertiesOf(args.at(0).toString());
         if (!props) return error("org.freedesktop.DBus.Error.UnknownInterface");
         if (message.member() == QLatin1String("GetAll")) {

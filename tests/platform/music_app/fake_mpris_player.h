@@ -28,6 +28,7 @@ public:
     QVariantMap player;    // org.mpris.MediaPlayer2.Player properties
     QVariantMap trackList; // org.mpris.MediaPlayer2.TrackList properties; empty: no such interface
     QStringList calls;     // "OpenUri file:///...", "SetPosition /t/2 750000", "Set Volume 0.5"
+    QStringList reads;     // "GetAll Player", "Get TrackList Tracks"
     Mode mode = Mode::Answer;
 
     QStringList takeCalls();

@@ -52,7 +52,11 @@ TEST_F(MusicFacadeTest, StateQueryWhilePlaying) {
                QStringLiteral("{\"playing\", 1235, 50, \"false\", \"all\", \"Song \\\"2\\\"\", "
                               "\"A, B\", \"Album\", 6234, \"%1\", 80, 2, 3}")
                    .arg(songId(1)));
-    // One consistent reading: the player's properties are fetched once per script.
+    // One consistent reading: the player's properties and its track list are fetched once per
+    // script.
+    QMutexLocker lock(&fake.mutex);
+    EXPECT_EQ(fake.reads, (QStringList{QStringLiteral("GetAll Player"),
+                                       QStringLiteral("Get TrackList Tracks")}));
 }
 
 TEST_F(MusicFacadeTest, StateQueryStoppedAndWithoutTrack) {
