@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -29,6 +30,36 @@ std::string realPath(const std::string& path) {
     std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
                                                          &std::free);
     return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// File systems that show the kernel's state rather than files (proc, sysfs and the like): a link
+// into one, say to "/", must not make the walk read the machine's processes and devices.
+bool onPseudoFileSystem(const std::string& folder) {
+    struct statfs fs {};
+    if (statfs(folder.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x9fa0:     // proc
+    case 0x62656572: // sysfs
+    case 0x64626720: // debugfs
+    case 0x74726163: // tracefs
+    case 0x73636673: // securityfs
+    case 0x27e0eb:   // cgroup
+    case 0x63677270: // cgroup2
+    case 0xcafe4a11: // bpf
+    case 0x6165676c: // pstore
+    case 0x62656570: // configfs
+    case 0x65735543: // fusectl
+    case 0x1cd1:     // devpts
+    case 0x19800202: // mqueue
+    case 0xde5e81e4: // efivarfs
+    case 0xf97cff8c: // selinuxfs
+    case 0x42494e4d: // binfmt_misc
+    case 0x6e736673: // nsfs
+    case 0x0187:     // autofs
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString decodeName(const std::string& bytes) {
@@ -52,6 +83,7 @@ public:
             return;
         }
         if (!visited_.insert({st.st_dev, st.st_ino}).second) return;
+        if (onPseudoFileSystem(folder)) return;
 
         DIR* dir = opendir(folder.c_str());
         if (!dir) {

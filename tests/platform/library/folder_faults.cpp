@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kelo::testing {
 
@@ -14,6 +15,8 @@ struct Fault {
     std::mutex mutex;
     std::string folder;
     std::function<void()> action;
+    std::vector<std::string> opened;
+    bool recording = false;
 };
 
 Fault& fault() {
@@ -37,6 +40,18 @@ void clearFolderFaults() {
     f.action = nullptr;
 }
 
+int foldersOpenedUnder(const QString& prefix) {
+    Fault& f = fault();
+    const std::lock_guard lock(f.mutex);
+    const std::string bytes = QFile::encodeName(prefix).toStdString();
+    int count = 0;
+    for (const std::string& path : f.opened)
+        if (path.starts_with(bytes)) ++count;
+    f.opened.clear();
+    f.recording = true;
+    return count;
+}
+
 } // namespace kelo::testing
 
 extern "C" DIR* opendir(const char* name) {
@@ -46,6 +61,7 @@ extern "C" DIR* opendir(const char* name) {
     {
         kelo::testing::Fault& f = kelo::testing::fault();
         const std::lock_guard lock(f.mutex);
+        if (f.recording) f.opened.emplace_back(name);
         if (f.action && f.folder == name) {
             action = std::move(f.action);
             f.action = nullptr;

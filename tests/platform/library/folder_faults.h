@@ -13,5 +13,8 @@ namespace kelo::testing {
 void beforeOpeningFolder(const QString& folder, std::function<void()> action);
 // Forgets an action that has not run.
 void clearFolderFaults();
+// How many folders whose path starts with `prefix` were opened since the last call; counts
+// from the first call on.
+int foldersOpenedUnder(const QString& prefix);
 
 } // namespace kelo::testing

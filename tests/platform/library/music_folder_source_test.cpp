@@ -560,6 +560,23 @@ TEST_F(MusicFolderSourceTest, RootLostDuringTheReadingFailsAndLeavesTheCache) {
     }
 }
 
+// Links are followed, but never into the kernel's pseudo file systems.
+TEST_F(MusicFolderSourceTest, LinksNeverLeadIntoPseudoFileSystems) {
+    const QStringList expected = describe(*source().read().library);
+    const std::pair<const char*, const char*> links[] = {
+        {"proc", "/proc"}, {"sys", "/sys"}, {"self", "/proc/self"}, {"kernel", "/sys/kernel"}};
+    for (const auto& [name, target] : links) {
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(target),
+                                root + QStringLiteral("/B/") + QString::fromLatin1(name)));
+    }
+    testing::foldersOpenedUnder(QStringLiteral("/"));
+    const MusicFolderSource::Reading reading = source().read();
+    ASSERT_TRUE(reading.library);
+    EXPECT_EQ(describe(*reading.library), expected);
+    EXPECT_EQ(testing::foldersOpenedUnder(QStringLiteral("/proc")), 0);
+    EXPECT_EQ(testing::foldersOpenedUnder(QStringLiteral("/sys")), 0);
+}
+
 TEST_F(MusicFolderSourceTest, UnreadableFoldersAndFilesAreSkipped) {
     if (geteuid() == 0) {
         const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
