@@ -140,7 +140,7 @@ Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& t
 std::optional<Failure> MusicApplication::Impl::setApplicationProperty(const QString& term,
                                                                       const Descriptor& value) {
     invalidate();
-    const char* player = MprisClient::playerInterface;
+    const char* interface = MprisClient::playerInterface;
     auto number = [&]() -> std::optional<double> {
         if (value.kind() == Descriptor::Kind::Integer) return double(value.integerValue());
         if (value.kind() == Descriptor::Kind::Real && std::isfinite(value.realValue()))
@@ -155,12 +155,12 @@ std::optional<Failure> MusicApplication::Impl::setApplicationProperty(const QStr
     if (term == QLatin1String("sound volume")) {
         const auto level = number();
         if (!level) return cantMake(QStringLiteral("integer"));
-        return mpris.setProperty(player, QStringLiteral("Volume"),
+        return mpris.setProperty(interface, QStringLiteral("Volume"),
                                  std::clamp(std::round(*level), 0.0, 100.0) / 100.0);
     }
     if (term == QLatin1String("shuffle enabled")) {
         if (value.kind() != Descriptor::Kind::Boolean) return cantMake(QStringLiteral("boolean"));
-        return mpris.setProperty(player, QStringLiteral("Shuffle"), value.booleanValue());
+        return mpris.setProperty(interface, QStringLiteral("Shuffle"), value.booleanValue());
     }
     if (term == QLatin1String("song repeat")) {
         const QString word =
@@ -172,7 +172,7 @@ std::optional<Failure> MusicApplication::Impl::setApplicationProperty(const QStr
                              : word == QLatin1String("all") ? QStringLiteral("Playlist")
                                                             : QString();
         if (loop.isEmpty()) return cantMake(QStringLiteral("song repeat"));
-        return mpris.setProperty(player, QStringLiteral("LoopStatus"), loop);
+        return mpris.setProperty(interface, QStringLiteral("LoopStatus"), loop);
     }
     if (term == QLatin1String("player position")) {
         const auto seconds = number();
@@ -180,7 +180,7 @@ std::optional<Failure> MusicApplication::Impl::setApplicationProperty(const QStr
         const Outcome<QString> id = currentTrackId();
         if (auto* f = std::get_if<Failure>(&id)) return *f;
         const qlonglong micros = qlonglong(std::llround(*seconds * 1e6));
-        return mpris.call(player, QStringLiteral("SetPosition"),
+        return mpris.call(interface, QStringLiteral("SetPosition"),
                           {QVariant::fromValue(QDBusObjectPath(std::get<QString>(id))),
                            QVariant::fromValue(micros)});
     }
