@@ -1,8 +1,8 @@
-#include "memory_application.h"
+#include "platform/script/memory_application.h"
 
 #include "platform/script/comparison.h"
 
-namespace kelo::script::testing {
+namespace kelo::script {
 
 namespace {
 
@@ -210,4 +210,4 @@ Outcome<Descriptor> MemoryApplication::command(const QString& name,
     return Descriptor();
 }
 
-} // namespace kelo::script::testing
+} // namespace kelo::script

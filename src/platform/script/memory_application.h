@@ -8,11 +8,12 @@
 #include <QStringList>
 #include <memory>
 
-namespace kelo::script::testing {
+namespace kelo::script {
 
 // An application whose objects live in memory: a tree of objects with properties and element
-// lists, so that scripts can be run without a real application behind them. Commands from the
-// terminology are recorded in `calls`. Test-thread only.
+// lists, with no player or other program behind it, so that scripts run against any terminology
+// without side effects (tests and the script fuzzer use it). Commands from the terminology are
+// recorded in `calls`. Used by one thread at a time.
 class MemoryApplication : public Application {
 public:
     struct Object {
@@ -59,4 +60,4 @@ private:
     int nextId_ = 1;
 };
 
-} // namespace kelo::script::testing
+} // namespace kelo::script

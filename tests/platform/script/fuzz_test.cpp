@@ -1,4 +1,4 @@
-#include "memory_application.h"
+#include "platform/script/memory_application.h"
 #include "script_runner.h"
 
 #include <chrono>
