@@ -1,5 +1,7 @@
 #include "platform/library/audio_tags.h"
 
+#include "platform/library/audio_tags_taglib.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -162,13 +164,9 @@ bool isAudioExtension(const QString& suffix) {
     return known.contains(suffix.toLower());
 }
 
-AudioTagsReading read(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {std::nullopt, QStringLiteral("%1 does not exist.").arg(path)};
-    if (!info.isFile())
-        return {std::nullopt, QStringLiteral("%1 is not a regular file.").arg(path)};
+AudioTagsReading tagsOf(const TagLib::FileRef& ref, const QString& path,
+                        const QString& fallbackTitle) {
     try {
-        TagLib::FileRef ref = open(path, true);
         TagLib::File* file = ref.file();
         if (ref.isNull() || !file || !file->isValid())
             return {std::nullopt, QStringLiteral("%1 is not a readable audio file.").arg(path)};
@@ -179,7 +177,7 @@ AudioTagsReading read(const QString& path) {
         const TagLib::PropertyMap properties = file->properties();
         AudioTags tags;
         tags.title = firstValue(properties, "TITLE");
-        if (tags.title.isEmpty()) tags.title = info.completeBaseName();
+        if (tags.title.isEmpty()) tags.title = fallbackTitle;
         tags.artist = firstValue(properties, "ARTIST");
         tags.album = firstValue(properties, "ALBUM");
         tags.albumArtist = firstValue(properties, "ALBUMARTIST");
@@ -190,6 +188,18 @@ AudioTagsReading read(const QString& path) {
         tags.durationMs = std::max(0, audio->lengthInMilliseconds());
         tags.hasPicture = !pictureOf(file).isEmpty();
         return {std::move(tags), {}};
+    } catch (const std::exception& error) {
+        return {std::nullopt, QStringLiteral("%1 cannot be read: %2").arg(path, error.what())};
+    }
+}
+
+AudioTagsReading read(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {std::nullopt, QStringLiteral("%1 does not exist.").arg(path)};
+    if (!info.isFile())
+        return {std::nullopt, QStringLiteral("%1 is not a regular file.").arg(path)};
+    try {
+        return tagsOf(open(path, true), path, info.completeBaseName());
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("%1 cannot be read: %2").arg(path, error.what())};
     }
