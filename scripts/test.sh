@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kelo HD twice (warnings as errors; address and undefined-behaviour sanitizers) and runs
-# every test of both builds. Installs what is missing first.
+# every test of both builds, then replays every fuzz target's seed corpus. Installs what is
+# missing first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -12,3 +13,5 @@ ctest --test-dir "$root/build/release" --output-on-failure --parallel "$jobs"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKELO_WERROR=ON \
   -DKELO_SANITIZE=ON -DKELO_BUILD_BENCH=OFF
 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
+
+"$root/scripts/fuzz.sh" --replay
