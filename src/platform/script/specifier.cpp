@@ -89,7 +89,7 @@ QString Specifier::describe() const {
         own = QLatin1String("every ") + term;
         break;
     }
-    if (filter) own += QLatin1String(" whose …");
+    if (filter) own += QStringLiteral(" whose …");
     if (container) own += QLatin1String(" of ") + container->describe();
     return own;
 }

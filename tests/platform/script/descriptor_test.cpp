@@ -76,5 +76,33 @@ TEST(DescriptorTest, Equality) {
     EXPECT_EQ(a->describe().toStdString(), "track 3");
 }
 
+// A reference's readable form, as error messages name it; the ellipsis of a filter stays one
+// character, not its UTF-8 bytes read as Latin-1.
+TEST(DescriptorTest, ReferencesDescribeThemselves) {
+    const auto playlist = Specifier::element(
+        nullptr, Specifier::Form::Name, QStringLiteral("user playlist"), 0, QStringLiteral("Mix"));
+    Specifier filtered =
+        *Specifier::element(playlist, Specifier::Form::Index, QStringLiteral("track"), 1);
+    filtered.filter = script::Test{};
+    const struct {
+        SpecifierPtr reference;
+        QString described;
+    } cases[] = {
+        {Specifier::property(nullptr, QStringLiteral("player state")),
+         QStringLiteral("player state")},
+        {Specifier::element(playlist, Specifier::Form::Index, QStringLiteral("track"), -2),
+         QStringLiteral("track -2 of user playlist \"Mix\"")},
+        {Specifier::element(nullptr, Specifier::Form::Id, QStringLiteral("track"), 0,
+                            QStringLiteral("7")),
+         QStringLiteral("track id \"7\"")},
+        {Specifier::element(playlist, Specifier::Form::Every, QStringLiteral("track")),
+         QStringLiteral("every track of user playlist \"Mix\"")},
+        {std::make_shared<Specifier>(filtered),
+         QStringLiteral("track 1 whose \u2026 of user playlist \"Mix\"")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.reference->describe().toStdString(), c.described.toStdString());
+}
+
 } // namespace
 } // namespace kelo::script
