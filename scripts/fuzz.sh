@@ -21,6 +21,11 @@ usage() {
 "$root/scripts/setup.sh"
 export CC=clang CXX=clang++
 export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The playlist and defaults targets write files for every input: on a tmpfs the fsync of each
+# atomic replacement costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 # Debug keeps assertions on; -O1 keeps the fuzzing fast.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DKELO_FUZZ=ON -DKELO_WERROR=ON -DKELO_BUILD_TESTS=OFF -DKELO_BUILD_BENCH=OFF >/dev/null
