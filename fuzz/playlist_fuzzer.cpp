@@ -29,17 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QTemporaryDir folder;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString base = folder.path() + QStringLiteral("/music");
-    for (const bool latin1Fallback : {false, true}) {
-        const QStringList entries = kelo::PlaylistFile::parse(bytes, base, latin1Fallback);
-        checkEntries(entries);
+    const QStringList utf8 = kelo::PlaylistFile::parse(bytes, base, false);
+    const QStringList latin1 = kelo::PlaylistFile::parse(bytes, base, true);
+    for (const QStringList* entries : {&utf8, &latin1}) {
+        checkEntries(*entries);
+        if (entries == &latin1 && latin1 == utf8) break;
 
         const QString path = folder.path() + QStringLiteral("/written.m3u8");
-        if (const auto error = kelo::PlaylistFile::write(path, entries)) fail("write", *error);
+        if (const auto error = kelo::PlaylistFile::write(path, *entries)) fail("write", *error);
         const kelo::PlaylistFile::Contents back = kelo::PlaylistFile::read(path);
         if (!back.ok()) fail("read", *back.error);
-        if (back.entries != entries) {
-            for (qsizetype i = 0; i < std::max(entries.size(), back.entries.size()); ++i)
-                std::fprintf(stderr, "%s  ->  %s\n", qUtf8Printable(entries.value(i, "(none)")),
+        if (back.entries != *entries) {
+            for (qsizetype i = 0; i < std::max(entries->size(), back.entries.size()); ++i)
+                std::fprintf(stderr, "%s  ->  %s\n", qUtf8Printable(entries->value(i, "(none)")),
                              qUtf8Printable(back.entries.value(i, "(none)")));
             fail("the written playlist reads back otherwise", path);
         }
