@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # fuzz.sh NAME SECONDS [libFuzzer options...]: builds the fuzz target NAME (script, quote,
 # playlist, defaults, tags) with clang, libFuzzer and the address and undefined-behaviour
-# sanitizers, and fuzzes it for SECONDS from its seed corpus (fuzz/corpus/NAME). Inputs that
-# reach new code gather in build/fuzz/corpus/NAME; a finding is written to
-# build/fuzz/findings/NAME/ and ends the run with a failure.
+# sanitizers, and fuzzes it for SECONDS from its seed corpus (fuzz/corpus/NAME), with its
+# dictionary (fuzz/NAME.dict) where it has one. Inputs that reach new code gather in
+# build/fuzz/corpus/NAME; a finding is written to build/fuzz/findings/NAME/ and ends the run
+# with a failure.
 # fuzz.sh --replay: builds every target and runs each input of every seed corpus once, within a
 # minute in all (the regression run that CI does).
 set -euo pipefail
@@ -56,6 +57,9 @@ shift 2
 [[ " ${targets[*]} " == *" $name "* ]] || usage
 cmake --build "$dir" --parallel 8 --target "fuzz-$name"
 mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
+if [ -f "$root/fuzz/$name.dict" ]; then
+  set -- -dict="$root/fuzz/$name.dict" "$@"
+fi
 exec "$dir/bin/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$dir/findings/$name/" -print_final_stats=1 "$@" \
   "$dir/corpus/$name" "$root/fuzz/corpus/$name"
