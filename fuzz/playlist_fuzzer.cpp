@@ -3,6 +3,7 @@
 #include "platform/library/playlist_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -37,12 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const QString path = folder.path() + QStringLiteral("/written.m3u8");
         if (const auto error = kelo::PlaylistFile::write(path, *entries)) fail("write", *error);
-        const kelo::PlaylistFile::Contents back = kelo::PlaylistFile::read(path);
-        if (!back.ok()) fail("read", *back.error);
-        if (back.entries != *entries) {
-            for (qsizetype i = 0; i < std::max(entries->size(), back.entries.size()); ++i)
+        // Read back by the rules read() applies to a .m3u8, over the bytes that reached the file
+        // (read() itself sets aside room for the largest playlist on every call, which would
+        // slow the fuzzing down to a few inputs a second).
+        QFile written(path);
+        if (!written.open(QIODevice::ReadOnly)) fail("read", written.errorString());
+        const QStringList back = kelo::PlaylistFile::parse(written.readAll(), folder.path(), false);
+        if (back != *entries) {
+            for (qsizetype i = 0; i < std::max(entries->size(), back.size()); ++i)
                 std::fprintf(stderr, "%s  ->  %s\n", qUtf8Printable(entries->value(i, "(none)")),
-                             qUtf8Printable(back.entries.value(i, "(none)")));
+                             qUtf8Printable(back.value(i, "(none)")));
             fail("the written playlist reads back otherwise", path);
         }
     }
