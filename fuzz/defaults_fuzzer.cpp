@@ -3,6 +3,7 @@
 #include "platform/defaults/defaults_store.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -14,6 +15,35 @@ namespace {
 [[noreturn]] void fail(const char* what, const QByteArray& detail) {
     std::fprintf(stderr, "%s\n%s\n", what, detail.constData());
     std::abort();
+}
+
+// Qt's JSON parser is not instrumented: walking what it gave, by kind and depth, lets the
+// coverage tell stores of different shapes apart.
+int shapeOf(const QJsonValue& value, int depth) {
+    if (depth > 8) return 1;
+    switch (value.type()) {
+    case QJsonValue::Array: {
+        int n = 0;
+        for (const QJsonValue& item : value.toArray())
+            n += shapeOf(item, depth + 1);
+        return n;
+    }
+    case QJsonValue::Object: {
+        int n = 0;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            n += it.key().isEmpty() ? 1 : shapeOf(it.value(), depth + 1);
+        return n;
+    }
+    case QJsonValue::Double:
+        return value.toDouble() == double(value.toInteger()) ? 2 : 3;
+    case QJsonValue::String:
+        return value.toString().isEmpty() ? 4 : 5;
+    case QJsonValue::Bool:
+        return value.toBool() ? 6 : 7;
+    default:
+        return 8;
+    }
 }
 
 QByteArray contentsOf(const QString& path) {
@@ -43,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool corrupt = !store.lastError().isEmpty();
     const QJsonObject read = store.values();
     if (corrupt && !read.isEmpty()) fail("a corrupt file gave values", bytes);
+    if (shapeOf(read, 0) < 0) std::abort();
 
     if (!store.setValue(QStringLiteral("fuzz"), QJsonValue(1.5)))
         fail("the write failed", store.lastError().toUtf8());
