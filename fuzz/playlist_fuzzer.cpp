@@ -3,7 +3,6 @@
 #include "platform/library/playlist_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -38,12 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const QString path = folder.path() + QStringLiteral("/written.m3u8");
         if (const auto error = kelo::PlaylistFile::write(path, *entries)) fail("write", *error);
-        // Read back by the rules read() applies to a .m3u8, over the bytes that reached the file
-        // (read() itself sets aside room for the largest playlist on every call, which would
-        // slow the fuzzing down to a few inputs a second).
-        QFile written(path);
-        if (!written.open(QIODevice::ReadOnly)) fail("read", written.errorString());
-        const QStringList back = kelo::PlaylistFile::parse(written.readAll(), folder.path(), false);
+        const kelo::PlaylistFile::Contents contents = kelo::PlaylistFile::read(path);
+        if (!contents.ok()) fail("read", *contents.error);
+        const QStringList& back = contents.entries;
         if (back != *entries) {
             for (qsizetype i = 0; i < std::max(entries->size(), back.size()); ++i)
                 std::fprintf(stderr, "%s  ->  %s\n", qUtf8Printable(entries->value(i, "(none)")),
