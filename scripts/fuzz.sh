@@ -23,10 +23,14 @@ usage() {
 export CC=clang CXX=clang++
 export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The playlist and defaults targets write files for every input: on a tmpfs the fsync of each
-# atomic replacement costs nothing.
+# atomic replacement costs nothing. libFuzzer ends without removing the targets' temporary
+# folders, so they live in one of ours.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/kelo-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 # Debug keeps assertions on; -O1 keeps the fuzzing fast.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DKELO_FUZZ=ON -DKELO_WERROR=ON -DKELO_BUILD_TESTS=OFF -DKELO_BUILD_BENCH=OFF >/dev/null
@@ -60,6 +64,6 @@ mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
 if [ -f "$root/fuzz/$name.dict" ]; then
   set -- -dict="$root/fuzz/$name.dict" "$@"
 fi
-exec "$dir/bin/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$dir/bin/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$dir/findings/$name/" -print_final_stats=1 "$@" \
   "$dir/corpus/$name" "$root/fuzz/corpus/$name"
