@@ -145,9 +145,10 @@ Evaluator::Value Evaluator::localReference(const Expr& e, const Descriptor& cont
     qint64 index = e.ordinal;
     if (e.selector)
         index = take(coerce(resolved(*e.selector), QStringLiteral("integer"))).integerValue();
+    const qint64 written = index;
     if (index < 0) index += container.count() + 1;
     if (index < 1 || index > container.count())
-        raise(cantGet(QStringLiteral("item %1 of %2").arg(index).arg(literalForm(container))));
+        raise(cantGet(QStringLiteral("item %1 of %2").arg(written).arg(literalForm(container))));
     return Value{*container.at(int(index)), nullptr, nullptr};
 }
 

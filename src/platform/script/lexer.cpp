@@ -10,6 +10,10 @@ bool isWordStart(QChar c) {
 bool isWordPart(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
+// Only ASCII digits make numbers; other scripts' digits are no part of the language.
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 bool isLineBreak(QChar c) {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
@@ -55,8 +59,8 @@ public:
                     return fail(out, QStringLiteral("An identifier “|” is never closed."));
                 push(out, Token::Type::Word, s_.mid(i_ + 1, close - i_ - 1));
                 i_ = close + 1;
-            } else if (c.isDigit() ||
-                       (c == QLatin1Char('.') && i_ + 1 < s_.size() && s_.at(i_ + 1).isDigit())) {
+            } else if (isDigit(c) ||
+                       (c == QLatin1Char('.') && i_ + 1 < s_.size() && isDigit(s_.at(i_ + 1)))) {
                 number(out);
             } else if (isWordStart(c)) {
                 const qsizetype start = i_;
@@ -154,22 +158,22 @@ private:
     void number(LexResult& out) {
         const qsizetype start = i_;
         bool real = false;
-        while (i_ < s_.size() && s_.at(i_).isDigit())
+        while (i_ < s_.size() && isDigit(s_.at(i_)))
             ++i_;
-        if (i_ < s_.size() && s_.at(i_) == QLatin1Char('.') && peek(1).isDigit()) {
+        if (i_ < s_.size() && s_.at(i_) == QLatin1Char('.') && isDigit(peek(1))) {
             real = true;
             ++i_;
-            while (i_ < s_.size() && s_.at(i_).isDigit())
+            while (i_ < s_.size() && isDigit(s_.at(i_)))
                 ++i_;
         }
         if (i_ < s_.size() && (s_.at(i_) == QLatin1Char('e') || s_.at(i_) == QLatin1Char('E'))) {
             qsizetype j = i_ + 1;
             if (j < s_.size() && (s_.at(j) == QLatin1Char('+') || s_.at(j) == QLatin1Char('-')))
                 ++j;
-            if (j < s_.size() && s_.at(j).isDigit()) {
+            if (j < s_.size() && isDigit(s_.at(j))) {
                 real = true;
                 i_ = j;
-                while (i_ < s_.size() && s_.at(i_).isDigit())
+                while (i_ < s_.size() && isDigit(s_.at(i_)))
                     ++i_;
             }
         }

@@ -177,6 +177,9 @@ TEST_F(EvaluatorTest, ErrorsInsideAndOutsideTry) {
         {"try\nerror \"boom\"\non error m number n\nreturn n\nend try", "-2700"},
         {"try\nset x to item 9 of {1}\non error m\nreturn m\nend try",
          "\"Can’t get item 9 of {1}.\""},
+        // The index as written, not as counted from the end.
+        {"try\nset x to item -5 of {1, 2}\non error m\nreturn m\nend try",
+         "\"Can’t get item -5 of {1, 2}.\""},
         {"try\nreturn 1 / 0\non error number n\nreturn n\nend try", "-2701"},
         {"set x to 1\ntry\nset x to 2\nerror \"stop\"\nset x to 3\nend try\nreturn x", "2"},
         {"try\ntry\nerror \"inner\" number 7\non error m number n\nerror m & \"!\" number n + "
@@ -215,6 +218,11 @@ TEST_F(EvaluatorTest, SyntaxErrorsNameTheirLine) {
         {"return 1\nend", "line 2"},
         {"try\nreturn 1\non error\nreturn 2", "line 4"},
         {"return 1 $ 2", "line 1"},
+        // Only ASCII digits make numbers.
+        {"return 1\u0663", "line 1"},
+        {"return \uff13 + \uff14", "line 1"},
+        {"set x to 2\nreturn \u0662", "line 2"},
+        {"return 1.\u0665", "line 1"},
     };
     for (const Case& c : cases) {
         const CompiledScript script(QString::fromUtf8(c.source), environment);
