@@ -30,9 +30,25 @@ QList<Descriptor> asItems(const Descriptor& d) {
     return d.kind() == Descriptor::Kind::List ? d.items() : QList<Descriptor>{d};
 }
 
+thread_local ComparisonBudget* currentBudget = nullptr;
+
 } // namespace
 
+ComparisonBudget::ComparisonBudget(qint64 units)
+    : units_(units), left_(units), outer_(currentBudget) {
+    currentBudget = this;
+}
+
+ComparisonBudget::~ComparisonBudget() {
+    currentBudget = outer_;
+}
+
+void ComparisonBudget::spend() {
+    if (currentBudget && --currentBudget->left_ < 0) throw OutOfComparisonWork{};
+}
+
 bool valuesEqual(const Descriptor& a, const Descriptor& b) {
+    ComparisonBudget::spend();
     if (isNumber(a) && isNumber(b)) return number(a) == number(b);
     if (a.kind() == Descriptor::Kind::Text && b.kind() == Descriptor::Kind::Text)
         return a.stringValue().compare(b.stringValue(), Qt::CaseInsensitive) == 0;
@@ -138,35 +154,68 @@ QString kindName(Descriptor::Kind kind) {
     return QStringLiteral("value");
 }
 
-QString literalForm(const Descriptor& value) {
+namespace {
+
+// Appends the literal form of `value` to `out`, stopping once `out` is past the limit.
+void appendLiteral(QString& out, const Descriptor& value) {
+    const qsizetype room = literalLimit + 1 - out.size();
+    if (room <= 0) return;
     switch (value.kind()) {
     case Descriptor::Kind::Null:
-        return QStringLiteral("missing value");
+        out += QStringLiteral("missing value");
+        return;
     case Descriptor::Kind::Text: {
-        QString text = value.stringValue();
+        QString text = value.stringValue().left(room);
         text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
+        out += QLatin1Char('"') + text + QLatin1Char('"');
+        return;
     }
     case Descriptor::Kind::List: {
-        QStringList parts;
-        for (const Descriptor& item : value.items())
-            parts << literalForm(item);
-        return QLatin1Char('{') + parts.join(QLatin1String(", ")) + QLatin1Char('}');
+        out += QLatin1Char('{');
+        const QList<Descriptor> items = value.items();
+        for (qsizetype i = 0; i < items.size() && out.size() <= literalLimit; ++i) {
+            if (i > 0) out += QLatin1String(", ");
+            appendLiteral(out, items.at(i));
+        }
+        out += QLatin1Char('}');
+        return;
     }
     case Descriptor::Kind::Record: {
-        QStringList parts;
-        for (const auto& [label, item] : value.fields())
-            parts << label + QLatin1Char(':') + literalForm(item);
-        return QLatin1Char('{') + parts.join(QLatin1String(", ")) + QLatin1Char('}');
+        out += QLatin1Char('{');
+        bool first = true;
+        for (const auto& [label, item] : value.fields()) {
+            if (out.size() > literalLimit) break;
+            if (!first) out += QLatin1String(", ");
+            first = false;
+            out += label + QLatin1Char(':');
+            appendLiteral(out, item);
+        }
+        out += QLatin1Char('}');
+        return;
     }
     case Descriptor::Kind::Data:
-        return QStringLiteral("«data %1 bytes»").arg(value.data().size());
+        out += QStringLiteral("«data %1 bytes»").arg(value.data().size());
+        return;
     case Descriptor::Kind::Reference:
-        return value.specifier() ? value.specifier()->describe() : QStringLiteral("reference");
+        out += value.specifier() ? value.specifier()->describe() : QStringLiteral("reference");
+        return;
     default:
-        return value.stringValue();
+        out += value.stringValue().left(room);
+        return;
     }
+}
+
+} // namespace
+
+QString literalForm(const Descriptor& value) {
+    QString out;
+    appendLiteral(out, value);
+    if (out.size() > literalLimit) {
+        out.truncate(literalLimit);
+        out += QChar(0x2026);
+    }
+    return out;
 }
 
 } // namespace kelo::script

@@ -317,7 +317,11 @@ Evaluator::Value Evaluator::evaluate(const Expr& e) {
         }
         const Descriptor left = resolved(*e.items[0]);
         const Descriptor right = resolved(*e.items[1]);
-        return Value{take(applyBinary(e.op, left, right)), nullptr, nullptr};
+        // Comparing nested lists counts against the step limit like the script's own steps.
+        ComparisonBudget budget(std::max<qint64>(maximumSteps - steps_, 0));
+        Outcome<Descriptor> outcome = applyBinary(e.op, left, right);
+        steps_ += budget.used();
+        return Value{take(std::move(outcome)), nullptr, nullptr};
     }
     case Expr::Kind::Coerce:
         return Value{take(coerce(resolved(*e.items[0]), e.term)), nullptr, nullptr};

@@ -174,7 +174,21 @@ Outcome<bool> truthOf(const Descriptor& value) {
     return cantMake(value, QStringLiteral("boolean"));
 }
 
+namespace {
+Outcome<Descriptor> applyUncounted(Op op, const Descriptor& l, const Descriptor& r);
+} // namespace
+
 Outcome<Descriptor> applyBinary(Op op, const Descriptor& l, const Descriptor& r) {
+    try {
+        return applyUncounted(op, l, r);
+    } catch (const OutOfComparisonWork&) {
+        return Failure{errors::general, QStringLiteral("The script ran for too many steps.")};
+    }
+}
+
+namespace {
+
+Outcome<Descriptor> applyUncounted(Op op, const Descriptor& l, const Descriptor& r) {
     switch (op) {
     case Op::Equal:
         return Descriptor::boolean(valuesEqual(l, r));
@@ -221,6 +235,8 @@ Outcome<Descriptor> applyBinary(Op op, const Descriptor& l, const Descriptor& r)
         return arithmetic(op, l, r);
     }
 }
+
+} // namespace
 
 Outcome<Descriptor> negate(const Descriptor& value) {
     const Outcome<Descriptor> n = toNumber(value);

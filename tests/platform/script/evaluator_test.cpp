@@ -196,9 +196,26 @@ TEST_F(EvaluatorTest, ErrorsInsideAndOutsideTry) {
          "n\nreturn n\nend try",
          "-2700"},
         {"set x to {}\nrepeat 200 times\nset x to {x}\nend repeat\nreturn count of x", "1"},
+        // Comparing lists that share their parts counts against the step limit, in a try too.
+        {"set x to {1}\nset y to {1}\nrepeat 40 times\nset x to {x, x}\nset y to {y, y}\nend "
+         "repeat\nreturn x = y",
+         "error -2700"},
+        {"set x to {1}\nset y to {1}\nrepeat 40 times\nset x to {x, x}\nset y to {y, y}\nend "
+         "repeat\ntry\nreturn {x} contains {y}\non error\nreturn \"caught\"\nend try",
+         "error -2700"},
+        {"set x to {1}\nset y to {1}\nrepeat 6 times\nset x to {x, x}\nset y to {y, y}\nend "
+         "repeat\nreturn {x = y, {x} is in {y}, {x} starts with {y}, x ≠ {y}}",
+         "{true, true, true, true}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(QString::fromUtf8(c.source)), QString::fromUtf8(c.expected)) << c.source;
+
+    // A message shows a value cut short, however large.
+    EXPECT_EQ(run(QStringLiteral(
+                  "set x to {\"abc\"}\nrepeat 40 times\nset x to {x, x}\nend repeat\ntry\nreturn "
+                  "x as integer\non error m\nreturn {m starts with \"Can’t make {{{{\", m contains "
+                  "\"… into type \"}\nend try")),
+              QStringLiteral("{true, true}"));
 
     const Failure outside = failureOf(QStringLiteral("error \"plain\" number 12"), environment);
     EXPECT_EQ(outside, (Failure{12, QStringLiteral("plain")}));
