@@ -26,6 +26,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
@@ -37,6 +38,14 @@ public:
     void click() override {}
     void tick() override {}
 };
+
+// Milliseconds of CPU this thread used: the software renderer draws on it, so this is a frame's
+// cost without the time spent waiting for a core on a busy machine.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 QQuickItem* findIn(QQuickItem* item, const QString& name) {
     if (!item->isVisible()) return nullptr;
@@ -61,28 +70,32 @@ struct Bench {
         nextFrame();
     }
 
-    // Milliseconds until the next frame is on screen.
-    double nextFrame() {
+    // Milliseconds until the next frame is on screen; `cpu` gets this thread's CPU meanwhile.
+    double nextFrame(double* cpu = nullptr) {
         QElapsedTimer timer;
         timer.start();
+        const double startCpu = threadCpuMs();
         const int seen = frames;
         window.requestUpdate();
         while (frames == seen && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (cpu) *cpu = threadCpuMs() - startCpu;
         return double(timer.nsecsElapsed()) / 1e6;
     }
     // Milliseconds from asking for `page` to its first frame, with its content made.
-    double open(MusicTab tab, const QString& content) {
+    double open(MusicTab tab, const QString& content, double* cpu = nullptr) {
         controller.home();
         nextFrame();
         QElapsedTimer timer;
         timer.start();
+        const double startCpu = threadCpuMs();
         controller.setMusicTab(tab);
         controller.push(Screen::music());
         nextFrame();
         while (!findIn(window.contentItem(), content) && timer.elapsed() < 10000)
             nextFrame();
         const double took = double(timer.nsecsElapsed()) / 1e6;
+        if (cpu) *cpu = threadCpuMs() - startCpu;
         // The page transition ends and the page before is gone.
         QElapsedTimer rest;
         rest.start();
@@ -108,23 +121,35 @@ struct Bench {
 struct Fling {
     double worst = 0;
     double median = 0;
+    double worstCpu = 0;
+    double medianCpu = 0;
     int frames = 0;
 };
+
+double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
 
 // Scrolls `list` from top to bottom by `step` points a frame and times every frame.
 Fling fling(Bench& bench, QQuickItem* list, double step, double limit) {
     std::vector<double> times;
+    std::vector<double> cpus;
     const double end = std::min(limit, list->property("contentHeight").toDouble() - list->height());
     for (double y = 0; y <= end; y += step) {
         list->setProperty("contentY", y);
-        times.push_back(bench.nextFrame());
+        double cpu = 0;
+        times.push_back(bench.nextFrame(&cpu));
+        cpus.push_back(cpu);
     }
     Fling result;
     if (times.empty()) return result;
     result.frames = static_cast<int>(times.size());
     result.worst = *std::max_element(times.begin(), times.end());
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    result.median = times[times.size() / 2];
+    result.worstCpu = *std::max_element(cpus.begin(), cpus.end());
+    result.median = median(times);
+    result.medianCpu = median(cpus);
     return result;
 }
 
@@ -135,16 +160,24 @@ int open() {
         LibraryStore library(empty.path(), QString(), empty.path(), Clock::system());
         library.adoptCatalog(std::make_shared<const Catalog>(made.tracks, made.playlists));
         Bench bench(library);
-        const double songsPivot = bench.open(MusicTab::songs, QStringLiteral("song0"));
-        const double grid = bench.open(MusicTab::albums, QStringLiteral("album0"));
-        std::printf("%6d songs, %5zu albums: songs pivot opens in %.1f ms, album grid in %.1f ms\n",
-                    songs, bench.controller.albums().size(), songsPivot, grid);
+        // The first opening also loads the page types; the figures are of a second one.
+        bench.open(MusicTab::songs, QStringLiteral("song0"));
+        bench.open(MusicTab::albums, QStringLiteral("album0"));
+        double songsCpu = 0;
+        double gridCpu = 0;
+        const double songsPivot = bench.open(MusicTab::songs, QStringLiteral("song0"), &songsCpu);
+        const double grid = bench.open(MusicTab::albums, QStringLiteral("album0"), &gridCpu);
+        std::printf("%6d songs, %5zu albums: songs pivot opens in %.1f ms (%.1f ms CPU), album grid "
+                    "in %.1f ms (%.1f ms CPU)\n",
+                    songs, bench.controller.albums().size(), songsPivot, songsCpu, grid, gridCpu);
         bench.open(MusicTab::songs, QStringLiteral("song0"));
         QQuickItem* list = bench.find(QStringLiteral("songRows"));
         // 2 pixels per point; 40 points a frame is a fast fling (2400 points a second at 60 Hz).
         const Fling result = fling(bench, list, 40, songs > 10000 ? 440000 : 1e12);
-        std::printf("%6d songs: fling of %d frames down the songs list: median %.2f ms, worst %.2f ms\n",
-                    songs, result.frames, result.median, result.worst);
+        std::printf("%6d songs: fling of %d frames down the songs list: median %.2f ms, worst %.2f ms; "
+                    "CPU per frame median %.2f ms, worst %.2f ms\n",
+                    songs, result.frames, result.median, result.worst, result.medianCpu,
+                    result.worstCpu);
         std::fflush(stdout);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "app/views/album_grid_model.h"
 #include "app/views/music_rules.h"
 #include "app/views/name_list_model.h"
+#include "app/views/now_playing_model.h"
 #include "app/views/song_list_model.h"
 #include "music_scene.h"
 
@@ -256,6 +257,58 @@ TEST_F(MusicViews, ListModelsReadTheCatalogAndAnIdenticalReadingChangesNoRow) {
     for (const auto& spy : spies)
         EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
     EXPECT_EQ(rows(album), (QStringList{song("First", "ORVO", 1), song("Second", "ORVO", 2)}));
+}
+
+TEST_F(MusicViews, NowPlayingShowsThePlayersStateAsCellsAndHints) {
+    NowPlayingModel now;
+    now.setDevice(&scene.device());
+    const QColor accent = accentColor(settings.accent());
+    struct Case {
+        const char* state;
+        const char* repeat;
+        bool shuffle;
+        QString playSymbol;
+        double shift;
+        QString repeatSymbol;
+        QColor repeatColour, shuffleColour;
+    };
+    const QColor white(Qt::white);
+    const Case cases[] = {
+        {"playing", "off", false, QStringLiteral("pause.fill"), 0, QStringLiteral("repeat"), white, white},
+        {"paused", "one", true, QStringLiteral("play.fill"), 2, QStringLiteral("repeat.1"), accent, accent},
+        {"stopped", "all", false, QStringLiteral("play.fill"), 2, QStringLiteral("repeat"), accent, white},
+    };
+    for (const Case& c : cases) {
+        PlaybackSnapshot snapshot;
+        snapshot.state = QString::fromUtf8(c.state);
+        snapshot.repeatMode = QString::fromUtf8(c.repeat);
+        snapshot.shuffle = c.shuffle;
+        snapshot.volume = 40;
+        snapshot.position = 50;
+        snapshot.track = NowPlayingTrack{QStringLiteral("T"), QStringLiteral("Title"), QStringLiteral("Artist"),
+                                         QStringLiteral("Album"), 200};
+        music.snapshotResult = snapshot;
+        player.poll();
+        ASSERT_TRUE(testing::spinUntil([&] { return now.volume() == 0.4 && now.repeatSymbol() == c.repeatSymbol; }))
+            << c.state;
+        EXPECT_EQ(now.playSymbol(), c.playSymbol) << c.state;
+        EXPECT_EQ(now.playShift(), c.shift) << c.state;
+        EXPECT_EQ(now.repeatColor(), c.repeatColour) << c.state;
+        EXPECT_EQ(now.shuffleColor(), c.shuffleColour) << c.state;
+        EXPECT_EQ(now.lengthText(), QStringLiteral("3:20")) << c.state;
+        EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music.")) << c.state;
+    }
+    EXPECT_DOUBLE_EQ(now.progress(), 0.25);
+    EXPECT_EQ(now.elapsedText(), QStringLiteral("0:50"));
+
+    music.snapshotResult = MusicResult<PlaybackSnapshot>(MusicError{-1743, QStringLiteral("not allowed")});
+    player.poll();
+    ASSERT_TRUE(testing::spinUntil([&] { return player.lastError() == QStringLiteral("permission"); }));
+    EXPECT_EQ(now.hint(), QStringLiteral("allow Kelo HD to control Music in System Settings › Privacy › Automation."));
+    music.snapshotResult = MusicResult<PlaybackSnapshot>(MusicError{-600, QStringLiteral("not running")});
+    player.poll();
+    ASSERT_TRUE(testing::spinUntil([&] { return player.lastError() == QStringLiteral("not running"); }));
+    EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music."));
 }
 
 TEST_F(MusicViews, ThePivotBodyFollowsTheLibraryStatus) {
