@@ -32,15 +32,18 @@ void Symbol::setColor(const QColor& color) {
 }
 
 QImage Symbol::render(const QString& name, QSize pixels, const QColor& color) {
+    if (name.isEmpty()) return {};
     const QString path = SymbolImages::iconPath(name);
-    if (path.isEmpty() || pixels.isEmpty()) {
+    if (path.isEmpty()) {
         static QSet<QString> reported;
-        if (!name.isEmpty() && !reported.contains(name)) {
+        if (!reported.contains(name)) {
             reported.insert(name);
             std::fprintf(stderr, "kelo: no symbol image for \"%s\"\n", qPrintable(name));
         }
         return {};
     }
+    // An item not laid out yet has nothing to draw, which is no fault of the name.
+    if (pixels.isEmpty()) return {};
     QSvgRenderer renderer(path);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
