@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QtGlobal>
 #include <xcb/xcb.h>
 
@@ -27,5 +28,16 @@ bool x11Reachable() {
 } // namespace
 
 bool displayServerReachable() { return waylandReachable() || x11Reachable(); }
+
+bool platformNeedsDisplayServer() {
+    // A list such as "wayland;xcb" is tried in order; "xcb:option" carries plugin options.
+    const QStringList chosen =
+        qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    for (const QString& entry : chosen) {
+        const QString platform = entry.section(u':', 0, 0).trimmed();
+        if (platform != u"xcb" && !platform.startsWith(u"wayland")) return false;
+    }
+    return true;
+}
 
 } // namespace kelo

@@ -7,4 +7,8 @@ namespace kelo {
 
 bool displayServerReachable();
 
+// Whether the platform Qt will load needs a display server: none chosen in $QT_QPA_PLATFORM, or
+// only X11 ("xcb") and Wayland ones; offscreen, vnc, eglfs and the like need none.
+bool platformNeedsDisplayServer();
+
 } // namespace kelo

@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     const kelo::CommandLine commandLine(arguments);
     // Headless runs need no display server, whatever platform the session names, so that they
     // work over SSH and in CI.
-    const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (!commandLine.isInteractive()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (commandLine.isInteractive() && !platformChosen && !kelo::displayServerReachable()) {
+    if (commandLine.isInteractive() && kelo::platformNeedsDisplayServer() &&
+        !kelo::displayServerReachable()) {
         std::fputs("kelo: no display server to show the device on; "
                    "kelo --snapshot PATH draws it into a PNG file and "
                    "kelo --selftest-music checks the library and the player without one\n",
