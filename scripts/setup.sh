@@ -13,7 +13,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-wayland qt6-svg-dev libqt6svg6
   libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window
-  qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
   qml6-module-qtquick-controls qml6-module-qtquick-templates
   # text, tags, cache
   libicu-dev libtag1-dev libsqlite3-dev

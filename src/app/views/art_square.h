@@ -15,7 +15,7 @@ class LibraryStore;
 // library's cached thumbnail, else a placeholder tinted by `seed` with a music note. The largest
 // centred square of the item; a picture fills it, cut at the sides. A loaded picture stays until
 // the next load for a new `trackId` finishes. UI thread only.
-class ArtSquare : public ScaledPaintedItem {
+class ArtSquare : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)

@@ -12,7 +12,7 @@ namespace kelo {
 // The device body: a continuous rounded rectangle (radius 38) filled top to bottom with three
 // colours, its edge stroked 2.2 points wide inside the outline with a diagonal three-colour
 // gradient. UI thread only; paint() is a pure function of the properties.
-class DeviceBody : public ScaledPaintedItem {
+class DeviceBody : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QList<QColor> fill READ fill WRITE setFill NOTIFY appearanceChanged)
@@ -39,7 +39,7 @@ private:
 
 // The glass front: the glass outline filled with its dark diagonal gradient, stroked in white at
 // 0.14 and lit by a glare towards the top-leading corner. UI thread only.
-class GlassFront : public ScaledPaintedItem {
+class GlassFront : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -52,7 +52,7 @@ public:
 
 // The glass around the screen's rounded corners (radius 4), painted over the screen's content as
 // its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread only.
-class ScreenBezel : public ScaledPaintedItem {
+class ScreenBezel : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // Where the glass frame's top-left corner lies in this item's coordinates.
@@ -77,7 +77,7 @@ private:
 
 // A chin button's face: a circle with a black vertical gradient (0.22 to 0.06) and a white
 // outline at 0.35. UI thread only.
-class ChinFace : public ScaledPaintedItem {
+class ChinFace : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -89,7 +89,7 @@ public:
 };
 
 // A circle stroked (centred on its outline) in `color` with `lineWidth`, optionally filled.
-class Circle : public ScaledPaintedItem {
+class Circle : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY lookChanged)
@@ -121,7 +121,7 @@ namespace kelo {
 
 // A glare: a linear gradient from white at `strength` in the top-leading corner to transparent
 // at the unit point `end` of the item. UI thread only.
-class Glare : public ScaledPaintedItem {
+class Glare : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double strength READ strength WRITE setStrength NOTIFY lookChanged)

@@ -6,7 +6,7 @@
 namespace kelo {
 
 // The lock screen's ribbon canvas at time `time` (seconds since 2001-01-01 UTC). UI thread only.
-class RibbonCanvas : public ScaledPaintedItem {
+class RibbonCanvas : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)

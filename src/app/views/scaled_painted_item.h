@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace kelo {
 
@@ -9,6 +10,9 @@ namespace kelo {
 // coordinates; the painter is already scaled to the texture. UI thread only.
 class ScaledPaintedItem : public QQuickPaintedItem {
     Q_OBJECT
+    // Known to QML only as the base of the painted items, so that tools see them as Items. The
+    // items name it with its namespace: Qt 6.4's type registrar does not resolve a base without.
+    QML_ANONYMOUS
 
 public:
     explicit ScaledPaintedItem(QQuickItem* parent = nullptr);

@@ -9,7 +9,7 @@ namespace kelo {
 
 // One named symbol image, drawn from its SVG to fill the item and tinted in `color`. A name the
 // icon set lacks draws nothing and is reported once on stderr. UI thread only.
-class Symbol : public ScaledPaintedItem {
+class Symbol : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY lookChanged)
