@@ -45,8 +45,10 @@ Item {
         Loader {
             anchors.fill: parent
             active: root.device.nav.locked
+            // A bound component (pragma ComponentBehavior: Bound) cannot be loaded by a Loader in
+            // Qt 6.4, so the lock screen reads the device from this file's scope.
             sourceComponent: LockView {
-                device: root.device
+                device: root.device // qmllint disable unqualified
             }
         }
         Glare {

@@ -108,11 +108,19 @@ Item {
                 springBack.start();
         }
     }
-    SequentialAnimation {
+    NumberAnimation {
         id: slideAway
 
-        NumberAnimation { target: lock; property: "drag"; to: -520; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 1, 1, 1, 1] }
-        ScriptAction { script: { lock.device.nav.finishUnlock(); lock.drag = 0 } }
+        target: lock
+        property: "drag"
+        to: -520
+        duration: 220
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+        onFinished: {
+            lock.device.nav.finishUnlock();
+            lock.drag = 0;
+        }
     }
     NumberAnimation {
         id: springBack

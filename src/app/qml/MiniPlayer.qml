@@ -23,7 +23,8 @@ TiltButton {
             y: 8
             width: 44
             height: 44
-            image: mini.player.artwork
+            // A picture passed between two C++ properties; Qt 6.4 describes no QML type for QImage.
+            image: mini.player.artwork // qmllint disable type property
             library: mini.device.library
             trackId: mini.player.trackId
             maxPixel: 120

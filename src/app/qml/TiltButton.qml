@@ -7,12 +7,9 @@ T.AbstractButton {
     id: control
 
     default property alias label: face.data
-
-    implicitWidth: face.implicitWidth
-    implicitHeight: face.implicitHeight
-    padding: 0
-    background: null
-    contentItem: Item {
+    // The label's face, held by a plain property so that its id does not force the deferred
+    // contentItem to be made at once.
+    readonly property Item faceItem: Item {
         id: face
 
         implicitWidth: childrenRect.width
@@ -27,4 +24,10 @@ T.AbstractButton {
             NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
     }
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: face.implicitHeight
+    padding: 0
+    background: null
+    contentItem: face
 }
