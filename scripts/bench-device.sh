@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# bench-device.sh [seconds]: the device's drawing costs. One lock-screen and one home-page frame at
+# two pixels per point; the CPU time per minute of an interactive kelo showing the lock screen and
+# the home page on a private X display (Xvfb, openbox); the time from start to the first frame
+# shown; and the time of a --snapshot beyond its fixed 0.9 s pause (the library, empty here, is
+# ready before the wait checks it). KELO_BUILD_DIR picks the build (build/release by default).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="${KELO_BUILD_DIR:-$root/build/release}"
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel 8 --target kelo kelo_device_bench >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+export KELO_LIBRARY="$work/library"
+# No player answers under this name: the window polls as it always does, and nothing plays.
+export KELO_PLAYER=kelo-bench-nobody
+mkdir -p "$KELO_LIBRARY" "$XDG_CONFIG_HOME"
+kelo="$build/bin/kelo"
+
+echo "== one frame at 2 pixels per point (software scene graph, one thread)"
+QT_QPA_PLATFORM=offscreen taskset -c 0 "$build/bin/kelo_device_bench" --benchmark_format=console 2>/dev/null \
+  | grep -E '^(LockFrame|HomeFrame)' \
+  | awk '{ printf "%-32s %8.2f ms (cpu %.2f ms)\n", $1, $2, $4 }'
+
+echo "== --snapshot beyond its fixed 0.9 s pause (median of 5)"
+times=()
+for i in 1 2 3 4 5; do
+  start=$(date +%s%N)
+  QT_QPA_PLATFORM=offscreen "$kelo" --snapshot "$work/shot$i.png" >/dev/null 2>&1
+  end=$(date +%s%N)
+  times+=($(( (end - start) / 1000000 - 900 )))
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "snapshot beyond waits %d ms (runs: min %d, max %d)\n", a[3], a[1], a[5] }'
+
+# A private display with a window manager.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+ticks=$(getconf CLK_TCK)
+cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+echo "== start to the first frame shown (median of 5)"
+times=()
+for i in 1 2 3 4 5; do
+  log="$work/frames$i.log"
+  start=$(date +%s%N)
+  QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" "$kelo" 2>"$log" &
+  pid=$!
+  for _ in $(seq 400); do grep -q "Frame rendered" "$log" && break; sleep 0.01; done
+  end=$(date +%s%N)
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  times+=($(( (end - start) / 1000000 )))
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "first frame %d ms (runs: min %d, max %d)\n", a[3], a[1], a[5] }'
+
+measure() { # name, kelo arguments...
+  local name=$1; shift
+  local log="$work/$name.log"
+  QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" "$kelo" "$@" 2>"$log" &
+  local pid=$!
+  sleep 5
+  local lines before after
+  lines=$(grep -c "Frame rendered" "$log" || true)
+  before=$(cpu_of "$pid")
+  sleep "$seconds"
+  after=$(cpu_of "$pid")
+  local frames=$(( $(grep -c "Frame rendered" "$log" || true) - lines ))
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  awk -v used="$((after - before))" -v hz="$ticks" -v s="$seconds" -v n="$name" -v f="$frames" \
+    'BEGIN { printf "%-12s cpu %.3f s over %d s = %.3f s per minute (%.1f %% of one core), %d frames\n", n, used / hz, s, used / hz * 60 / s, used / hz * 100 / s, f }'
+}
+echo "== interactive kelo under Xvfb, after 5 s of start-up"
+measure lock
+measure home --unlocked
