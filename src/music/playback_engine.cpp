@@ -90,6 +90,7 @@ void PlaybackEngine::load(std::size_t entry, const QString& path, bool playing) 
         std::lock_guard lock(handoverLock_);
         reading_ = entry;
         handedOver_.clear();
+        seekAwaited_ = false;
     }
     pendingSeekUs_.reset();
     g_object_set(playbin_, "uri", fileUri(path).constData(), nullptr);
@@ -112,6 +113,7 @@ void PlaybackEngine::stop() {
     std::lock_guard lock(handoverLock_);
     reading_ = playing_;
     handedOver_.clear();
+    seekAwaited_ = false;
 }
 
 void PlaybackEngine::unload() {
@@ -145,6 +147,7 @@ void PlaybackEngine::seek(qint64 us) {
         return;
     }
     pendingSeekUs_ = std::max<qint64>(us, 0);
+    awaitSeek();
     if (target_ == GST_STATE_NULL) setState(GST_STATE_PAUSED);
     if (prerolled_) applyPendingSeek();
 }
@@ -162,6 +165,8 @@ void PlaybackEngine::applyPendingSeek() {
                                 GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                 us * 1000))
         seekingToUs_ = us;
+    std::lock_guard lock(handoverLock_);
+    seekAwaited_ = false;
 }
 
 void PlaybackEngine::setVolume(double linear) {
@@ -191,6 +196,12 @@ void PlaybackEngine::takeBackHandOver(qint64 us) {
     const GstState state = target_ == GST_STATE_PLAYING ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     load(playing_, playingPath_, state == GST_STATE_PLAYING);
     pendingSeekUs_ = us;
+    awaitSeek();
+}
+
+void PlaybackEngine::awaitSeek() {
+    std::lock_guard lock(handoverLock_);
+    seekAwaited_ = true;
 }
 
 void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
@@ -198,6 +209,9 @@ void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     std::lock_guard lock(engine->handoverLock_);
     const GaplessPlan* plan = engine->plan_.get();
     if (!plan || engine->reading_ >= plan->after.size()) return;
+    // The stream ran out before a seek that is yet to come: the seek would start a file queued
+    // now at its own offset. The stream runs out again after the seek, or ends.
+    if (engine->seekAwaited_) return;
     // Files that vanished or cannot be played are passed over, so that no error cuts the track
     // that still plays; each entry is looked at once.
     std::optional<std::size_t> candidate = plan->after[engine->reading_];

@@ -72,6 +72,8 @@ private:
     bool handOverPending();
     // Drops the queued next file by loading the playing one again at `us`.
     void takeBackHandOver(qint64 us);
+    // Holds hand-overs back until applyPendingSeek() has sent the seek asked for.
+    void awaitSeek();
     // Whether the pipeline is between states, as while a flushing seek prerolls.
     bool stillChanging() const;
 
@@ -92,6 +94,7 @@ private:
     std::shared_ptr<const GaplessPlan> plan_; // guarded by handoverLock_
     std::size_t reading_ = 0;                 // guarded: the entry the source reads
     std::deque<std::size_t> handedOver_;      // guarded: queued entries not yet started
+    bool seekAwaited_ = false;                // guarded: a seek is asked for and not yet sent
 };
 
 } // namespace kelo
