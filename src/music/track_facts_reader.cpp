@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
 
 namespace kelo {
 
@@ -43,6 +45,35 @@ QStringList listOf(const QString& text) {
     return text.isEmpty() ? QStringList{} : QStringList{text};
 }
 
+// The tags that may hold several values, each with all of its values in the file's order.
+struct ListTags {
+    QStringList artists;
+    QStringList albumArtists;
+    QStringList genres;
+};
+
+ListTags listTagsOf(const QString& path) {
+    const TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
+    if (ref.isNull() || !ref.file()->isValid()) return {};
+    const TagLib::PropertyMap properties = ref.file()->properties();
+    auto values = [&properties](const char* key) {
+        QStringList list;
+        const auto found = properties.find(key);
+        if (found == properties.end()) return list;
+        for (const TagLib::String& value : found->second) {
+            const QString text = QString::fromUtf8(value.toCString(true)).trimmed();
+            if (!text.isEmpty()) list << text;
+        }
+        return list;
+    };
+    return {values("ARTIST"), values("ALBUMARTIST"), values("GENRE")};
+}
+
+// `all` when the file has any, else the one value the tag reader found.
+QStringList orOne(const QStringList& all, const QString& one) {
+    return all.isEmpty() ? listOf(one) : all;
+}
+
 int smallInt(std::int64_t value) {
     return value > 0 && value <= std::numeric_limits<int>::max() ? int(value) : 0;
 }
@@ -54,11 +85,12 @@ TrackFacts readTrackFacts(const QString& path) {
     const AudioTagsReading reading = AudioTagReader::read(path);
     if (!reading.tags) return facts;
     const AudioTags& tags = *reading.tags;
+    const ListTags lists = listTagsOf(path);
     facts.title = tags.title;
-    facts.artists = listOf(tags.artist);
+    facts.artists = orOne(lists.artists, tags.artist);
     facts.album = tags.album;
-    facts.albumArtists = listOf(tags.albumArtist);
-    facts.genres = listOf(tags.genre);
+    facts.albumArtists = orOne(lists.albumArtists, tags.albumArtist);
+    facts.genres = orOne(lists.genres, tags.genre);
     facts.trackNumber = smallInt(tags.trackNumber);
     facts.discNumber = smallInt(tags.discNumber);
     facts.lengthUs = tags.durationMs > 0 ? tags.durationMs * 1000 : 0;

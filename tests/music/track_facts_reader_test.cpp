@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <taglib/fileref.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/xiphcomment.h>
 
 namespace kelo {
@@ -58,6 +60,37 @@ public:
 private:
     QByteArray saved_;
 };
+
+TEST(TrackFacts, ListEveryArtistAndGenreInOrder) {
+    QTemporaryDir music;
+    ASSERT_TRUE(music.isValid());
+    struct Case {
+        const char* name;
+        test::AudioKind kind;
+    } cases[] = {{"two.flac", test::AudioKind::Flac}, {"two.ogg", test::AudioKind::Ogg}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = test::makeAudioFile(music.filePath(c.name), 0.2, c.kind);
+        {
+            TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
+            ASSERT_FALSE(ref.isNull());
+            TagLib::PropertyMap properties;
+            properties["TITLE"] = TagLib::StringList("Duet");
+            properties["ARTIST"] = TagLib::StringList("Ada Lane");
+            properties["ARTIST"].append("Ben Ode");
+            properties["ALBUMARTIST"] = TagLib::StringList("The Lanes");
+            properties["GENRE"] = TagLib::StringList("Jazz");
+            properties["GENRE"].append("Soul");
+            ref.file()->setProperties(properties);
+            ASSERT_TRUE(ref.save());
+        }
+        const TrackFacts facts = readTrackFacts(path);
+        EXPECT_EQ(facts.title, "Duet");
+        EXPECT_EQ(facts.artists, (QStringList{"Ada Lane", "Ben Ode"}));
+        EXPECT_EQ(facts.albumArtists, QStringList{"The Lanes"});
+        EXPECT_EQ(facts.genres, (QStringList{"Jazz", "Soul"}));
+    }
+}
 
 TEST(ArtCacheFullDisk, APictureIsCachedWholeOrNotAtAll) {
     testing::SmallTmpfs disk(16 * testing::SmallTmpfs::pageSize());
