@@ -7,15 +7,18 @@
 
 namespace kelo {
 
+namespace {
+// How long a new track's Metadata waits for its tags before it is announced without them.
+constexpr int kMetadataHoldMs = 500;
+} // namespace
+
 // The published values whose changes are announced; compared before and after each operation.
 struct PlayerService::Observed {
     Status status;
     Loop loop;
     bool shuffle;
     double volume;
-    std::optional<quint64> track;
-    quint64 factsRevision;
-    qint64 length;
+    MetadataMark metadata;
     bool canGoNext;
     bool canGoPrevious;
     bool canPlay;
@@ -28,6 +31,11 @@ class PlayerService::ChangeGuard {
 public:
     explicit ChangeGuard(PlayerService& service) : service_(service), before_(service.observe()) {}
     ~ChangeGuard() {
+        if (std::exchange(service_.metadataHoldAsked_, false)) {
+            if (!service_.metadataHeld_) service_.heldMark_ = before_.metadata;
+            service_.metadataHeld_ = true;
+            service_.metadataHold_.start();
+        }
         const Observed after = service_.observe();
         QStringList names;
         auto note = [&names](bool changed, const char* name) {
@@ -36,9 +44,7 @@ public:
         note(before_.status != after.status, "PlaybackStatus");
         note(before_.loop != after.loop, "LoopStatus");
         note(before_.shuffle != after.shuffle, "Shuffle");
-        note(before_.track != after.track || before_.factsRevision != after.factsRevision ||
-                 before_.length != after.length,
-             "Metadata");
+        note(before_.metadata != after.metadata, "Metadata");
         note(before_.volume != after.volume, "Volume");
         note(before_.canGoNext != after.canGoNext, "CanGoNext");
         note(before_.canGoPrevious != after.canGoPrevious, "CanGoPrevious");
@@ -65,13 +71,33 @@ PlayerService::PlayerService(PlaybackEngine& engine, FactsReader facts, Playlist
     connect(&engine_, &PlaybackEngine::failed, this, &PlayerService::onFailed);
     connect(&engine_, &PlaybackEngine::durationChanged, this, &PlayerService::onDurationChanged);
     engine_.setVolume(volume_);
+    metadataHold_.setSingleShot(true);
+    metadataHold_.setInterval(kMetadataHoldMs);
+    connect(&metadataHold_, &QTimer::timeout, this, [this] {
+        ChangeGuard guard(*this);
+        releaseMetadata();
+    });
+}
+
+PlayerService::MetadataMark PlayerService::metadataMark() const {
+    if (metadataHeld_) return heldMark_;
+    std::optional<quint64> track;
+    if (auto current = queue_.current()) track = queue_.entries()[*current].id;
+    return {track, factsRevision_, currentLengthUs()};
 }
 
 PlayerService::Observed PlayerService::observe() const {
-    std::optional<quint64> track;
-    if (auto current = queue_.current()) track = queue_.entries()[*current].id;
-    return {status_,           loop_,       queue_.shuffle(), volume_,   track,      factsRevision_,
-            currentLengthUs(), canGoNext(), canGoPrevious(),  canPlay(), canPause(), canSeek()};
+    return {status_,     loop_,           queue_.shuffle(), volume_,    metadataMark(),
+            canGoNext(), canGoPrevious(), canPlay(),        canPause(), canSeek()};
+}
+
+void PlayerService::holdMetadataIfUnread(const QString& path) {
+    if (!facts_.known(path)) metadataHoldAsked_ = true;
+}
+
+void PlayerService::releaseMetadata() {
+    metadataHeld_ = false;
+    metadataHold_.stop();
 }
 
 QString PlayerService::playbackStatus() const {
@@ -165,6 +191,7 @@ bool PlayerService::canGoPrevious() const {
 void PlayerService::onFactsArrived(const QString& path) {
     ChangeGuard guard(*this);
     const auto current = queue_.current();
+    if (current && queue_.entries()[*current].path == path) releaseMetadata();
     for (std::size_t i = 0; i < queue_.entries().size(); ++i) {
         const QueueEntry& entry = queue_.entries()[i];
         if (entry.path != path) continue;
@@ -180,12 +207,14 @@ void PlayerService::start(std::size_t entry, Status status) {
     engineLengthUs_ = 0;
     const QString& path = queue_.entries()[entry].path;
     facts_.request(path);
+    holdMetadataIfUnread(path);
     engine_.load(entry, path, status == Status::Playing);
     if (status == Status::Stopped) engine_.stop();
     status_ = status;
 }
 
 void PlayerService::endOfList() {
+    releaseMetadata();
     engine_.unload();
     queue_.setCurrent(std::nullopt);
     status_ = Status::Stopped;
@@ -362,6 +391,7 @@ void PlayerService::onAdvanced(std::size_t entry) {
     queue_.setCurrent(entry);
     engineLengthUs_ = 0;
     facts_.request(queue_.entries()[entry].path);
+    holdMetadataIfUnread(queue_.entries()[entry].path);
     failuresInARow_ = 0;
     if (sameEntry) emit seeked(0);
 }

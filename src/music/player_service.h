@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -73,9 +74,21 @@ signals:
     void trackMetadataChanged(const QDBusObjectPath& track, const QVariantMap& metadata);
 
 private:
+    // What Metadata announcements follow: the track, the facts that arrived for it, its length.
+    struct MetadataMark {
+        std::optional<quint64> track;
+        quint64 factsRevision = 0;
+        qint64 length = 0;
+        bool operator==(const MetadataMark&) const = default;
+    };
     struct Observed;
     class ChangeGuard;
     Observed observe() const;
+    MetadataMark metadataMark() const;
+    // A track whose tags are still being read keeps its Metadata unannounced until they arrive
+    // or the hold runs out, so that clients hear of it once, with its tags.
+    void holdMetadataIfUnread(const QString& path);
+    void releaseMetadata();
 
     void start(std::size_t entry, Status status);
     void endOfList();
@@ -100,6 +113,10 @@ private:
     qint64 engineLengthUs_ = 0;
     TrackFactsCache facts_;
     quint64 factsRevision_ = 0; // counts facts that arrived for the current track
+    bool metadataHeld_ = false;
+    bool metadataHoldAsked_ = false; // by the operation under way; its ChangeGuard starts the hold
+    MetadataMark heldMark_;          // what clients were told last, while held
+    QTimer metadataHold_;
 };
 
 } // namespace kelo

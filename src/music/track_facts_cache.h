@@ -25,6 +25,8 @@ public:
 
     // What is known of `path`: empty until its reading arrives.
     TrackFacts value(const QString& path) const { return facts_.value(path); }
+    // Whether the reading of `path` has arrived.
+    bool known(const QString& path) const { return facts_.contains(path); }
     // Starts reading `path` unless it is known or being read.
     void request(const QString& path);
     // Forgets everything; readings still running are dropped when they finish.

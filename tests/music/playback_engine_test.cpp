@@ -1,12 +1,16 @@
 // The playback engine in this process, its GStreamer objects counted by the leaks tracer.
 #include "music/playback_engine.h"
+#include "music/player_service.h"
 #include "music_fixture.h"
 #include "support/event_loop.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <atomic>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kelo {
 namespace {
@@ -92,6 +96,41 @@ TEST_F(PlaybackEngineTest, ReleasesEveryMessageAndTagList) {
     testing::spinUntil([] { return false; }, 100ms);
     // What the pipeline holds for the file it plays, and no more for each file it played.
     EXPECT_LE(liveMessagesAndTags(), settled + 4);
+}
+
+TEST_F(PlaybackEngineTest, ATrackWhoseTagsAreSlowIsAnnouncedWithinTheHold) {
+    const QString song = test::makeAudioFile(dir.filePath("long.wav"), 3.0);
+    PlaybackEngine realTime(QStringLiteral("fakesink sync=true"));
+    std::atomic<bool> answered{false};
+    PlayerService service(
+        realTime,
+        [&answered](const QString&) {
+            while (!answered) // a file on a disk that does not answer
+                std::this_thread::sleep_for(5ms);
+            TrackFacts facts;
+            facts.title = QStringLiteral("Late Title");
+            return facts;
+        },
+        nullptr);
+    struct Answer {
+        std::atomic<bool>& flag;
+        ~Answer() { flag = true; } // before the service waits for its readers
+    } answerAtEnd{answered};
+    int metadataChanges = 0;
+    QObject::connect(
+        &service, &PlayerService::playerPropertiesChanged,
+        [&](const QStringList& names) { metadataChanges += names.contains("Metadata"); });
+    ASSERT_FALSE(service.openUri(QUrl::fromLocalFile(song).toString()));
+    EXPECT_EQ(metadataChanges, 0);
+    // Announced once, without the tags, while they are still being read.
+    ASSERT_TRUE(testing::spinUntil([&] { return metadataChanges > 0; }, 10s));
+    testing::spinUntil([] { return false; }, 200ms);
+    EXPECT_EQ(metadataChanges, 1);
+    EXPECT_EQ(service.metadata().value("xesam:title").toString(), "long");
+    // The tags that come later are announced when they come.
+    answered = true;
+    ASSERT_TRUE(testing::spinUntil([&] { return metadataChanges > 1; }, 10s));
+    EXPECT_EQ(service.metadata().value("xesam:title").toString(), "Late Title");
 }
 
 } // namespace

@@ -20,11 +20,11 @@ using P = MusicProcess;
 
 const QByteArray kPicture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'k');
 
-void tagFlac(const QString& path) {
+void tagFlac(const QString& path, const char* title = "Blue Hour") {
     TagLib::FLAC::File file(QFile::encodeName(path).constData());
     ASSERT_TRUE(file.isValid());
     TagLib::Ogg::XiphComment* tag = file.xiphComment(true);
-    tag->setTitle("Blue Hour");
+    tag->setTitle(title);
     tag->setArtist("Ada Lane");
     tag->setAlbum("Night Tram");
     tag->setGenre("Jazz");
@@ -166,6 +166,25 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
     EXPECT_EQ(QFileInfo(art).lastModified(), written);
 }
 
+TEST_F(PlayerTest, EachTrackIsAnnouncedOnceWithItsTags) {
+    tagFlac(makeAudioFile(file("blue.flac"), 1.0, AudioKind::Flac), "Blue Hour");
+    tagFlac(makeAudioFile(file("red.flac"), 1.0, AudioKind::Flac), "Red Dawn");
+    const QString list = writePlaylist(file("colours.m3u"), {"blue.flac", "red.flac"});
+    ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitForTrack("Red Dawn", "Playing", 8000)); // by the gapless hand-over
+    waitFor([] { return false; }, 300);
+    // Files read for the first time, at the start and at the hand-over: one announcement each,
+    // never one with the file name first.
+    QStringList announced;
+    for (const auto& c : music->changes) {
+        if (c.interface != P::kPlayer || !c.values.contains("Metadata")) continue;
+        const QVariantMap meta = qdbus_cast<QVariantMap>(c.values.value("Metadata"));
+        announced << meta.value("xesam:title").toString();
+        EXPECT_EQ(meta.value("xesam:artist").toStringList(), QStringList{"Ada Lane"});
+    }
+    EXPECT_EQ(announced, (QStringList{"Blue Hour", "Red Dawn"}));
+}
+
 TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {
     QDir().mkpath(file("album"));
     const QString song = makeAudioFile(file("album/plain.wav"), 1.0);
@@ -244,8 +263,7 @@ TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
         {"Seek", {qlonglong(500'000)}, 2'500'000},
         {"Seek", {qlonglong(-10'000'000)}, 0},
         {"SetPosition",
-         {QVariant::fromValue(QDBusObjectPath("/org/kelo/track/999")),
-          qlonglong(1'000'000)},
+         {QVariant::fromValue(QDBusObjectPath("/org/kelo/track/999")), qlonglong(1'000'000)},
          std::nullopt},
         {"SetPosition", {QVariant::fromValue(id), qlonglong(-5)}, std::nullopt},
         {"SetPosition", {QVariant::fromValue(id), qlonglong(60'000'000)}, std::nullopt},
