@@ -27,7 +27,9 @@ int liveMessagesAndTags() {
         g_signal_emit_by_name(t->data, "get-live-objects", &live);
         const GValue* list = live ? gst_structure_get_value(live, "live-objects-list") : nullptr;
         count = list ? int(gst_value_list_get_size(list)) : 0;
-        if (live) gst_structure_free(live);
+        // Not freed: GStreamer 1.22 lists the objects without taking references of its own, so
+        // freeing the list would release objects that the pipeline still owns.
+        static_cast<void>(live);
     }
     g_list_free_full(tracers, gst_object_unref);
     return count;
