@@ -1,5 +1,6 @@
 #include "music/media_check.h"
 
+#include "music/byte_path.h"
 #include "music/media_probe.h"
 
 #include <QFile>
@@ -41,7 +42,9 @@ LocalPath localPathOfUri(const QString& uri) {
                             .arg(url.scheme()))};
     if (!url.host().isEmpty() && url.host() != u"localhost")
         return {{}, invalid(QStringLiteral("not a local file: \"%1\"").arg(uri))};
-    const QString path = url.path(QUrl::FullyDecoded);
+    // The bytes of the name as they were percent-encoded, whether UTF-8 or not.
+    const QString path = BytePath::fromBytes(
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     if (path.isEmpty() || !path.startsWith(u'/') || path.contains(QChar(0)))
         return {{}, invalid(QStringLiteral("not a file path: \"%1\"").arg(uri))};
     return {path, std::nullopt};
@@ -51,7 +54,7 @@ namespace {
 
 // The checks of checkRegularReadableFile(); with `head`, also the file's first bytes.
 std::optional<MediaError> checkRegularFile(const QString& path, QByteArray* head) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = BytePath::toBytes(path);
     // stat before open: opening a device or a FIFO can have effects of its own.
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {

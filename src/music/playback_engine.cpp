@@ -1,5 +1,6 @@
 #include "music/playback_engine.h"
 
+#include "music/byte_path.h"
 #include "music/media_check.h"
 
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QString takeErrorText(GError* error) {
 }
 
 QByteArray fileUri(const QString& path) {
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    gchar* uri = gst_filename_to_uri(BytePath::toBytes(path).constData(), nullptr);
     QByteArray result(uri ? uri : "");
     g_free(uri);
     return result;

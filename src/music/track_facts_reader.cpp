@@ -1,5 +1,6 @@
 #include "music/track_facts_reader.h"
 
+#include "music/byte_path.h"
 #include "platform/files/staged_file.h"
 #include "platform/library/audio_tags.h"
 #include "platform/library/library_file_class.h"
@@ -53,7 +54,7 @@ struct ListTags {
 };
 
 ListTags listTagsOf(const QString& path) {
-    const TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
+    const TagLib::FileRef ref(BytePath::toBytes(path).constData(), false);
     if (ref.isNull() || !ref.file()->isValid()) return {};
     const TagLib::PropertyMap properties = ref.file()->properties();
     auto values = [&properties](const char* key) {

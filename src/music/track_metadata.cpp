@@ -1,5 +1,7 @@
 #include "music/track_metadata.h"
 
+#include "music/byte_path.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -34,9 +36,10 @@ QVariantMap mprisMetadata(quint64 id, const QString& path, const TrackFacts& fac
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackObjectPath(id)));
     if (facts.lengthUs > 0)
         map.insert(QStringLiteral("mpris:length"), QVariant::fromValue<qlonglong>(facts.lengthUs));
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    map.insert(QStringLiteral("xesam:url"), BytePath::fileUri(path));
     map.insert(QStringLiteral("xesam:title"),
-               facts.title.isEmpty() ? QFileInfo(path).completeBaseName() : facts.title);
+               facts.title.isEmpty() ? BytePath::forDisplay(QFileInfo(path).completeBaseName())
+                                     : facts.title);
     if (!facts.artists.isEmpty()) map.insert(QStringLiteral("xesam:artist"), facts.artists);
     if (!facts.album.isEmpty()) map.insert(QStringLiteral("xesam:album"), facts.album);
     if (!facts.albumArtists.isEmpty())

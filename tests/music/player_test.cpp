@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
@@ -183,6 +184,21 @@ TEST_F(PlayerTest, EachTrackIsAnnouncedOnceWithItsTags) {
         EXPECT_EQ(meta.value("xesam:artist").toStringList(), QStringList{"Ada Lane"});
     }
     EXPECT_EQ(announced, (QStringList{"Blue Hour", "Red Dawn"}));
+}
+
+TEST_F(PlayerTest, NamesThatAreNotUtf8PlayWithTheirExactBytes) {
+    const QByteArray name = QFile::encodeName(home()) + "/caf\xe9 \xff.wav";
+    ASSERT_EQ(::rename(QFile::encodeName(makeAudioFile(file("plain.wav"), 1.0)).constData(),
+                       name.constData()),
+              0);
+    const QString uri = "file://" + QString::fromLatin1(name.toPercentEncoding("/"));
+    const QDBusMessage reply = music->call(P::kPlayer, "OpenUri", {uri});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(waitForTrack(QString::fromUtf8("caf\xef\xbf\xbd \xef\xbf\xbd")));
+    // The address names the file's own bytes, which the library's identifier is a hash of.
+    const QUrl url(music->metadata().value("xesam:url").toString());
+    EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), name);
+    EXPECT_TRUE(waitFor([&] { return music->get(P::kPlayer, "Position").toLongLong() > 0; }));
 }
 
 TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {

@@ -1,3 +1,4 @@
+#include "music/byte_path.h"
 #include "music/media_check.h"
 #include "music/track_metadata.h"
 #include "platform/library/unprivileged_rerun.h"
@@ -77,6 +78,39 @@ TEST(LocalPath, AcceptsOnlyLocalFileUris) {
             EXPECT_EQ(local.error->name, "org.freedesktop.DBus.Error.InvalidArgs") << c.uri;
         }
     }
+}
+
+TEST(BytePath, KeepsTheExactBytesOfNamesThatAreNotUtf8) {
+    const QByteArray cases[] = {
+        "/music/plain.flac",
+        "/music/Caf\xc3\xa9 \xe2\x99\xaa.flac", // valid UTF-8
+        "/music/caf\xe9.flac",                  // Latin-1
+        "/music/\xff\xfe\x80.wav",
+        "/music/\xc3(.wav",                    // a cut sequence
+        "/music/\xed\xa0\x80.wav",             // an encoded surrogate
+        "/music/\xf0\x9f\x8e\xb5\xc0\xaf.ogg", // an emoji, then an overlong slash
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toPercentEncoding("/").toStdString());
+        const QString path = BytePath::fromBytes(bytes);
+        EXPECT_EQ(BytePath::toBytes(path), bytes);
+        const QUrl uri(BytePath::fileUri(path));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(uri.path(QUrl::FullyEncoded).toLatin1()), bytes);
+        const LocalPath local = localPathOfUri(BytePath::fileUri(path));
+        ASSERT_FALSE(local.error);
+        EXPECT_EQ(BytePath::toBytes(local.path), bytes);
+        if (QString::fromUtf8(bytes).toUtf8() == bytes) {
+            EXPECT_EQ(path, QString::fromUtf8(bytes));
+            EXPECT_EQ(BytePath::fileUri(path),
+                      QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        }
+    }
+    EXPECT_EQ(BytePath::forDisplay(BytePath::fromBytes("caf\xe9")),
+              QString::fromUtf8("caf\xef\xbf\xbd"));
+    EXPECT_EQ(mprisMetadata(1, BytePath::fromBytes("/music/caf\xe9.wav"), {})
+                  .value("xesam:title")
+                  .toString(),
+              QString::fromUtf8("caf\xef\xbf\xbd"));
 }
 
 TEST(RegularFile, RefusesEverythingButReadableRegularFiles) {

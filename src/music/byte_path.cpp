@@ -1,0 +1,91 @@
+#include "music/byte_path.h"
+
+#include <QUrl>
+
+namespace kelo::BytePath {
+
+namespace {
+
+constexpr char16_t kFirstEscape = 0xDC80;
+constexpr char16_t kLastEscape = 0xDCFF;
+
+// The length of the valid UTF-8 sequence at `at`, or 0 when the byte there starts none.
+qsizetype utf8Length(const QByteArray& bytes, qsizetype at) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    qsizetype length = 0;
+    char32_t min = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        min = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are not valid UTF-8.
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+} // namespace
+
+QString fromBytes(const QByteArray& bytes) {
+    QString path;
+    path.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = utf8Length(bytes, at);
+        if (length == 0) {
+            path += QChar(char16_t(kFirstEscape + static_cast<unsigned char>(bytes[at]) - 0x80));
+            ++at;
+        } else {
+            path += QString::fromUtf8(bytes.constData() + at, length);
+            at += length;
+        }
+    }
+    return path;
+}
+
+QByteArray toBytes(const QString& path) {
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype start = 0; // of the run of ordinary text not yet written
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path[i].unicode();
+        if (unit < kFirstEscape || unit > kLastEscape) continue;
+        bytes += QStringView(path).mid(start, i - start).toUtf8();
+        bytes += char(unit - kFirstEscape + 0x80);
+        start = i + 1;
+    }
+    bytes += QStringView(path).mid(start).toUtf8();
+    return bytes;
+}
+
+QString forDisplay(const QString& path) {
+    QString shown = path;
+    for (QChar& c : shown)
+        if (c.unicode() >= kFirstEscape && c.unicode() <= kLastEscape)
+            c = QChar::ReplacementCharacter;
+    return shown;
+}
+
+QString fileUri(const QString& path) {
+    const QByteArray bytes = toBytes(path);
+    // A name in valid UTF-8 is written as QUrl writes it, so that clients see the usual form.
+    if (QString::fromUtf8(bytes).toUtf8() == bytes && fromBytes(bytes) == path)
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+} // namespace kelo::BytePath

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names on Linux are bytes and need not be UTF-8. The player keeps a path as a QString in
+// which each byte that is not part of valid UTF-8 stands as the lone surrogate U+DC80 + byte
+// (U+DC80..U+DCFF), so that the exact bytes come back for every file access. Pure functions,
+// thread-safe.
+namespace kelo::BytePath {
+
+// The path for these bytes.
+QString fromBytes(const QByteArray& bytes);
+// The bytes of a path made by fromBytes() (or of any path in valid UTF-8).
+QByteArray toBytes(const QString& path);
+// The path as people read it: every byte that is not UTF-8 shows as U+FFFD.
+QString forDisplay(const QString& path);
+// The file: URI of the path, its bytes percent-encoded.
+QString fileUri(const QString& path);
+
+} // namespace kelo::BytePath
