@@ -4,11 +4,35 @@
 #include "app/views/device_scene.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
 
 namespace kelo {
+namespace {
+
+// The offscreen window's grab has no alpha channel: the corners around the body, see-through in
+// the window, are cut out again by the body's outline (anti-aliased).
+QImage outsideTheBodyClear(const QImage& grabbed) {
+    QImage image = grabbed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter body(&mask);
+    body.setRenderHint(QPainter::Antialiasing);
+    body.scale(image.width() / DeviceGeometry::designWidth,
+               image.height() / DeviceGeometry::designHeight);
+    body.fillPath(DeviceGeometry::continuousRoundedRect(
+                      QRectF(0, 0, DeviceGeometry::designWidth, DeviceGeometry::designHeight), 38),
+                  Qt::white);
+    body.end();
+    QPainter cut(&image);
+    cut.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    cut.drawImage(0, 0, mask);
+    return image;
+}
+
+} // namespace
 
 QImage renderDeviceSnapshot(KeloController& controller) {
     DeviceScene scene(controller, false);
@@ -28,7 +52,7 @@ QImage renderDeviceSnapshot(KeloController& controller) {
     const QSize expected(static_cast<int>(2 * DeviceGeometry::designWidth),
                          static_cast<int>(2 * DeviceGeometry::designHeight));
     if (image.size() != expected) return {};
-    return image;
+    return outsideTheBodyClear(image);
 }
 
 } // namespace kelo
