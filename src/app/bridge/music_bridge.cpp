@@ -33,7 +33,10 @@ MusicBridge::MusicBridge(ScriptRunner::CompilerFactory makeCompiler,
 MusicBridge::~MusicBridge() = default;
 
 QFuture<DescriptorResult> MusicBridge::run(const QString& source, bool cached) {
-    return runner_.run(source, cached);
+    return runner_.run(source, cached).then(this, [this](DescriptorResult result) {
+        if (!result.ok() && result.error().code == -600) launcher_->forget();
+        return result;
+    });
 }
 
 QFuture<bool> MusicBridge::isRunning() {

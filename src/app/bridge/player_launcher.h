@@ -22,6 +22,8 @@ public:
     // Starts the player without waiting for it; the error (a launch failure) when it cannot be
     // started.
     virtual std::optional<MusicError> launch() = 0;
+    // Told that a call found no owner of the player's name: a known answer is asked again.
+    virtual void forget() {}
 };
 
 // The player named by KELO_PLAYER on the session bus. Only the default player, kelo-music, is
@@ -35,6 +37,8 @@ public:
 
     QFuture<bool> isRunning() override;
     std::optional<MusicError> launch() override;
+    // The watcher's news of a vanished player can come after a call has already failed for it.
+    void forget() override { running_.reset(); }
 
     // $KELO_MUSIC_BIN, else kelo-music next to the running program, else kelo-music on PATH;
     // "" when none is an executable file.
