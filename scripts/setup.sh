@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-tools-dev qt6-l10n-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-wayland qt6-svg-dev libqt6svg6
   libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
   qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window
@@ -26,7 +27,7 @@ packages=(
   bootstrap-icons
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-bin dbus-daemon xvfb xauth
+  dbus dbus-bin dbus-daemon xvfb xauth python3
   # window tests: a window manager, synthesized input, window properties
   openbox xdotool wmctrl x11-utils imagemagick
   # install tests: the desktop entry's validator, the Debian package's tools

@@ -7,7 +7,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: "about"
+    title: qsTr("about")
 
     LibraryFacts {
         id: facts
@@ -27,7 +27,7 @@ ScreenFrame {
         }
         KText {
             width: parent.width
-            text: "A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it."
+            text: qsTr("A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it.")
             size: 15
             weight: Font.Light
             color: page.device.look.gray

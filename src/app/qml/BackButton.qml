@@ -9,6 +9,7 @@ TiltButton {
 
     width: 32
     height: 32
+    Accessible.name: qsTr("back")
     onClicked: button.device.nav.back()
 
     Item {

@@ -7,7 +7,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: "clock"
+    title: qsTr("clock")
 
     DeviceClock {
         id: clock

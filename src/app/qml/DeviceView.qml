@@ -9,6 +9,8 @@ Item {
 
     width: 300
     height: 590
+    // The keyboard focus ring of every control is drawn in the accent colour.
+    palette.highlight: root.device.look.accent
 
     DeviceBody {
         anchors.fill: parent
@@ -38,9 +40,11 @@ Item {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton
         }
+        // Under the lock screen the pages take no focus and no presses.
         ScreenHost {
             anchors.fill: parent
             device: root.device
+            enabled: !root.device.nav.locked
         }
         Loader {
             anchors.fill: parent
@@ -66,6 +70,7 @@ Item {
         y: 540
         symbol: "arrow.left"
         symbolColor: root.device.look.chinSymbol
+        Accessible.name: qsTr("back")
         onClicked: root.device.nav.chinBack()
     }
     ChinButton {
@@ -73,6 +78,7 @@ Item {
         y: 540
         symbol: "house"
         symbolColor: root.device.look.chinSymbol
+        Accessible.name: qsTr("home")
         onClicked: root.device.nav.home()
     }
     KText {

@@ -7,7 +7,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: screen.text
+    title: page.device.nav.pageName(page.screen.text)
 
     KText {
         x: 16

@@ -33,6 +33,8 @@ Item {
 
                 width: parent.width
                 height: word.height + (caption.length > 0 ? sub.implicitHeight - 3 : 0) + 2
+                Accessible.name: item.modelData
+                arrows: FocusMoves.UpDown
                 onClicked: home.device.nav.openHomeItem(item.index)
 
                 Item {

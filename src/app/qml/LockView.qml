@@ -33,6 +33,8 @@ Item {
         }
         DeviceClock {
             id: clock
+
+            player: lock.device.player
         }
         Column {
             id: column
@@ -86,7 +88,7 @@ Item {
                     id: hint
 
                     y: 14
-                    text: "TAP OR SWIPE UP TO UNLOCK"
+                    text: lock.device.nav.unlockHint
                     size: 7.5
                     weight: Font.DemiBold
                     tracking: 1.2
@@ -94,6 +96,15 @@ Item {
                 }
             }
         }
+    }
+    // For the keyboard and screen readers: the whole lock screen is one "unlock" button that
+    // says the time, the date and what plays. Presses go to the gesture above it.
+    PlainButton {
+        anchors.fill: parent
+        ringOutset: -2
+        Accessible.name: qsTr("unlock")
+        Accessible.description: clock.announcement
+        onClicked: slideAway.start()
     }
     MouseArea {
         property real startY: 0

@@ -11,6 +11,8 @@ TiltButton {
 
     visible: player.hasTrack
     height: visible ? 60 : 0
+    Accessible.name: mini.player.spokenTrack
+    Accessible.ignored: !mini.visible
     onClicked: mini.device.nav.openNowPlaying()
 
     Item {
@@ -51,17 +53,20 @@ TiltButton {
                 color: mini.device.look.gray
             }
         }
-        Symbol {
+        PlainButton {
             anchors.right: parent.right
             anchors.rightMargin: 6
             anchors.verticalCenter: art.verticalCenter
             width: 14
             height: 14
-            name: mini.player.miniSymbol
-            color: mini.device.look.accent
+            Accessible.name: mini.player.playPauseName
+            onClicked: mini.player.playPause()
 
-            TapHandler {
-                onTapped: mini.player.playPause()
+            Symbol {
+                width: 14
+                height: 14
+                name: mini.player.miniSymbol
+                color: mini.device.look.accent
             }
         }
     }

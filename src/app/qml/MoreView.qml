@@ -7,7 +7,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: "more"
+    title: qsTr("more")
 
     NameList {
         anchors.fill: parent

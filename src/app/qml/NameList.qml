@@ -33,6 +33,8 @@ Item {
             objectName: "name" + index
             width: view.width - 32
             height: name.implicitHeight + 14
+            arrows: FocusMoves.UpDown
+            Accessible.name: row.modelData
             onClicked: list.tapped(row.modelData, row.index)
 
             KText {
@@ -50,6 +52,6 @@ Item {
         width: list.width
         visible: view.count === 0
         device: list.device
-        text: "nothing here yet"
+        text: qsTr("nothing here yet")
     }
 }

@@ -10,6 +10,13 @@ Item {
     default property alias content: body.data
     readonly property real contentHeight: body.height
 
+    // First in reading order, drawn above the rest.
+    BackButton {
+        x: 14
+        y: 12
+        z: 1
+        device: frame.device
+    }
     PageTitle {
         id: heading
 
@@ -24,10 +31,5 @@ Item {
         y: heading.y + heading.height + 4
         width: frame.width
         height: frame.height - y
-    }
-    BackButton {
-        x: 14
-        y: 12
-        device: frame.device
     }
 }

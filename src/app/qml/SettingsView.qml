@@ -9,7 +9,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: "settings"
+    title: qsTr("settings")
 
     SettingsRows {
         id: rows
@@ -42,6 +42,9 @@ ScreenFrame {
 
                     width: column.width
                     height: label.implicitHeight + (value.length > 0 ? valueLine.implicitHeight - 2 : 0) + 10
+                    arrows: FocusMoves.UpDown
+                    Accessible.name: row.modelData
+                    Accessible.description: rows.spokenValues[index]
                     onClicked: rows.activate(row.index)
 
                     Item {

@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_identity.h"
+#include "app/i18n/language_loader.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/display_check.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
+    kelo::installUiLanguage();
     QApplication::setApplicationName(QStringLiteral("kelo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
     kelo::applyDesktopIdentity(app);

@@ -1,6 +1,8 @@
 #include "app/views/device_clock.h"
 
 #include "app/views/device_texts.h"
+#include "app/views/player_adapter.h"
+#include "app/views/spoken_texts.h"
 
 #include <QLocale>
 
@@ -18,6 +20,22 @@ DeviceClock::DeviceClock(QObject* parent)
         if (minuteChanged) emit ticked();
     });
     timer_.start();
+    connect(this, &DeviceClock::ticked, this, &DeviceClock::announcementChanged);
+}
+
+void DeviceClock::setPlayer(PlayerView* player) {
+    if (player == player_) return;
+    if (player_) disconnect(player_, nullptr, this, nullptr);
+    player_ = player;
+    if (player_)
+        connect(player_, &PlayerView::lineChanged, this, &DeviceClock::announcementChanged);
+    emit playerChanged();
+    emit announcementChanged();
+}
+
+QString DeviceClock::announcement() const {
+    return SpokenTexts::clockAnnouncement(time(), DeviceTexts::spokenDateText(now_, QLocale()),
+                                          player_ ? player_->spokenTrack() : QString());
 }
 
 QString DeviceClock::time() const { return DeviceTexts::timeText(now_, QLocale()); }

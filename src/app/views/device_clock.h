@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/views/player_adapter.h"
+
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +20,10 @@ class DeviceClock : public QObject {
     Q_PROPERTY(QString shortDate READ shortDate NOTIFY ticked)
     // Full weekday, day and month, upper case.
     Q_PROPERTY(QString longDate READ longDate NOTIFY ticked)
+    // The player whose track the announcement names; none for just the time and date.
+    Q_PROPERTY(kelo::PlayerView* player READ player WRITE setPlayer NOTIFY playerChanged)
+    // What a screen reader says for the clock: "time, spoken date." and what plays.
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
 
 public:
     explicit DeviceClock(QObject* parent = nullptr);
@@ -24,11 +31,17 @@ public:
     QString time() const;
     QString shortDate() const;
     QString longDate() const;
+    PlayerView* player() const { return player_; }
+    void setPlayer(PlayerView* player);
+    QString announcement() const;
 
 signals:
     void ticked();
+    void playerChanged();
+    void announcementChanged();
 
 private:
+    QPointer<PlayerView> player_;
     QDateTime now_;
     QTimer timer_;
 };

@@ -57,6 +57,10 @@ QString longDateText(const QDateTime& time, const QLocale& locale) {
     return upper(formatted(time, locale, "EEEEdMMMM"), locale);
 }
 
+QString spokenDateText(const QDateTime& time, const QLocale& locale) {
+    return formatted(time, locale, "EEEEdMMMM");
+}
+
 QString upper(QStringView text, const QLocale& locale) {
     icu::UnicodeString value = toIcu(text);
     value.toUpper(icuLocale(locale));

@@ -17,12 +17,14 @@ QString shortDateText(const QDateTime& time, const QLocale& locale);
 // Full weekday, day and full month (skeleton "EEEEdMMMM"), upper case.
 QString longDateText(const QDateTime& time, const QLocale& locale);
 
+// Full weekday, day and full month as spoken: not upper-cased.
+QString spokenDateText(const QDateTime& time, const QLocale& locale);
+
 // Upper case by the locale's rules.
 QString upper(QStringView text, const QLocale& locale);
 
 // The lock screen's reminder of what plays: "▶" or "❙❙", two spaces, title, " · ", artist, all
 // upper case.
-QString nowPlayingLine(bool playing, QStringView title, QStringView artist,
-                       const QLocale& locale);
+QString nowPlayingLine(bool playing, QStringView title, QStringView artist, const QLocale& locale);
 
 } // namespace kelo::DeviceTexts

@@ -49,18 +49,25 @@ QString Navigation::pageFor(Screen::Kind kind) {
 QStringList Navigation::homeTitles() const {
     QStringList titles;
     for (const auto& item : SystemPages::homeItems())
-        titles << item.title;
+        titles << SystemPages::displayName(item.title);
     return titles;
 }
 
 QStringList Navigation::homeCaptions() const {
     QStringList captions;
     for (const auto& item : SystemPages::homeItems())
-        captions << DeviceTexts::upper(item.sub, QLocale());
+        captions << DeviceTexts::upper(SystemPages::displayName(item.sub), QLocale());
     return captions;
 }
 
-QStringList Navigation::moreNames() const { return SystemPages::moreNames(); }
+QStringList Navigation::moreNames() const {
+    QStringList names;
+    for (const QString& name : SystemPages::moreNames())
+        names << SystemPages::displayName(name);
+    return names;
+}
+
+QString Navigation::unlockHint() const { return SystemPages::unlockHint(); }
 
 QList<bool> Navigation::homeGlyphs() const {
     QList<bool> glyphs;
@@ -77,6 +84,10 @@ QList<double> Navigation::homeCaptionIndents() const {
 }
 
 QString Navigation::emptyLine(const QString& what) { return SystemPages::emptyPageLine(what); }
+
+QString Navigation::pageName(const QString& name) {
+    return SystemPages::displayName(name);
+}
 
 double Navigation::lockOffset(double translation) {
     return InteractionRules::lockDragOffset(translation);
@@ -102,7 +113,10 @@ void Navigation::openHomeItem(int index) {
 }
 
 void Navigation::openMoreItem(const QString& name) {
-    controller_.push(SystemPages::moreDestination(name));
+    // The list shows the names in the user's language; the destination is the English name's.
+    const qsizetype shown = moreNames().indexOf(name);
+    controller_.push(
+        SystemPages::moreDestination(shown >= 0 ? SystemPages::moreNames()[shown] : name));
 }
 
 void Navigation::openNowPlaying() { controller_.push(Screen::nowPlaying()); }

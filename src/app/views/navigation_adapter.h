@@ -21,6 +21,8 @@ class Navigation : public QObject {
     Q_PROPERTY(kelo::ScreenRef top READ top NOTIFY topChanged)
     // The QML file of the page for the top screen ("HomeView.qml", ...).
     Q_PROPERTY(QString page READ page NOTIFY topChanged)
+    // The home items' words, the more page's names and the lock screen's hint, in the user's
+    // language.
     Q_PROPERTY(QStringList homeTitles READ homeTitles CONSTANT)
     // The home items' captions in upper case; empty where an item has none.
     Q_PROPERTY(QStringList homeCaptions READ homeCaptions CONSTANT)
@@ -28,6 +30,7 @@ class Navigation : public QObject {
     Q_PROPERTY(QList<bool> homeGlyphs READ homeGlyphs CONSTANT)
     Q_PROPERTY(QList<double> homeCaptionIndents READ homeCaptionIndents CONSTANT)
     Q_PROPERTY(QStringList moreNames READ moreNames CONSTANT)
+    Q_PROPERTY(QString unlockHint READ unlockHint CONSTANT)
 
 public:
     explicit Navigation(KeloController& controller, QObject* parent = nullptr);
@@ -41,9 +44,12 @@ public:
     QStringList moreNames() const;
     QList<bool> homeGlyphs() const;
     QList<double> homeCaptionIndents() const;
+    QString unlockHint() const;
 
     // The placeholder page's line for a missing feature.
     Q_INVOKABLE static QString emptyLine(const QString& what);
+    // A page's name ("videos", ...) as its title, in the user's language.
+    Q_INVOKABLE static QString pageName(const QString& name);
     // The lock screen's offset while dragged, and whether a drag ending at `translation` unlocks.
     Q_INVOKABLE static double lockOffset(double translation);
     Q_INVOKABLE static bool unlocks(double translation);
@@ -56,6 +62,7 @@ public:
     // The back chin button: locks on the home screen, otherwise goes back one screen.
     Q_INVOKABLE void chinBack();
     Q_INVOKABLE void openHomeItem(int index);
+    // `name` as the more page shows it.
     Q_INVOKABLE void openMoreItem(const QString& name);
     Q_INVOKABLE void openNowPlaying();
     // The end of the lock screen's slide-away: unlocks with a click, unless something else

@@ -2,6 +2,7 @@
 
 #include "app/player/player_model.h"
 #include "app/views/device_texts.h"
+#include "app/views/spoken_texts.h"
 
 #include <QLocale>
 
@@ -56,6 +57,12 @@ QString PlayerView::miniSymbol() const {
     return playing() ? QStringLiteral("pause") : QStringLiteral("play.fill");
 }
 
+QString PlayerView::spokenTrack() const {
+    return SpokenTexts::track(hasTrack(), playing(), title(), artist());
+}
+
+QString PlayerView::playPauseName() const { return SpokenTexts::playPause(playing()); }
+
 void PlayerView::playPause() { player_.playPause(); }
 
 void PlayerView::next() { player_.next(); }
@@ -63,3 +70,4 @@ void PlayerView::next() { player_.next(); }
 void PlayerView::previous() { player_.previous(); }
 
 } // namespace kelo
+

@@ -35,6 +35,10 @@ class PlayerView : public QObject {
     Q_PROPERTY(QString playGlyph READ playGlyph NOTIFY stateChanged)
     // "pause" while playing, else "play.fill".
     Q_PROPERTY(QString miniSymbol READ miniSymbol NOTIFY stateChanged)
+    // For screen readers: "now playing: title by artist" or "paused: ..."; empty without a
+    // track. And the play/pause control's name, "pause" while playing, else "play".
+    Q_PROPERTY(QString spokenTrack READ spokenTrack NOTIFY lineChanged)
+    Q_PROPERTY(QString playPauseName READ playPauseName NOTIFY stateChanged)
 
 public:
     explicit PlayerView(PlayerModel& player, QObject* parent = nullptr);
@@ -54,6 +58,8 @@ public:
     QString nowPlayingLine() const;
     QString playGlyph() const;
     QString miniSymbol() const;
+    QString spokenTrack() const;
+    QString playPauseName() const;
 
     Q_INVOKABLE void playPause();
     Q_INVOKABLE void next();

@@ -8,6 +8,7 @@
 #include "app/views/interaction_rules.h"
 #include "app/views/navigation_adapter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace kelo {
@@ -16,6 +17,25 @@ namespace {
 enum Row { shuffleRow, repeatRow, accentRow, shellRow, clickRow, hapticsRow, lockRow };
 
 QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
+
+QString translated(const QString& text) {
+    return QCoreApplication::translate("kelo::SettingsRows", text.toUtf8().constData());
+}
+
+// The value words, for translation: the repeat modes, accents and shells by their raw names.
+[[maybe_unused]] constexpr const char* valueWords[] = {
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "on"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "off"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "one"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "all"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "orange"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "magenta"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "blue"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "green"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "red"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "platinum"),
+    QT_TRANSLATE_NOOP("kelo::SettingsRows", "black"),
+};
 
 } // namespace
 
@@ -36,13 +56,16 @@ void SettingsRows::setDevice(Device* device) {
 }
 
 QStringList SettingsRows::labels() const {
-    return {QStringLiteral("shuffle"),       QStringLiteral("repeat"),
-            QStringLiteral("accent colour"), QStringLiteral("device colour"),
-            QStringLiteral("click sounds"),  QStringLiteral("haptics"),
-            QStringLiteral("lock")};
+    return {QCoreApplication::translate("kelo::SettingsRows", "shuffle"),
+            QCoreApplication::translate("kelo::SettingsRows", "repeat"),
+            QCoreApplication::translate("kelo::SettingsRows", "accent colour"),
+            QCoreApplication::translate("kelo::SettingsRows", "device colour"),
+            QCoreApplication::translate("kelo::SettingsRows", "click sounds"),
+            QCoreApplication::translate("kelo::SettingsRows", "haptics"),
+            QCoreApplication::translate("kelo::SettingsRows", "lock")};
 }
 
-QStringList SettingsRows::values() const {
+QStringList SettingsRows::spokenValues() const {
     if (!device_) return QStringList(7);
     KeloController& controller = device_->controller();
     const AppSettings& settings = controller.settings();
@@ -51,6 +74,13 @@ QStringList SettingsRows::values() const {
                        rawValue(settings.accent()),   rawValue(settings.shell()),
                        onOff(settings.clickSound()),  onOff(settings.haptics()),
                        QString()};
+    for (QString& value : values)
+        value = translated(value);
+    return values;
+}
+
+QStringList SettingsRows::values() const {
+    QStringList values = spokenValues();
     for (QString& value : values)
         value = DeviceTexts::upper(value, QLocale());
     return values;

@@ -10,13 +10,15 @@ namespace kelo {
 class Device;
 
 // The settings page's seven rows: labels, the current values in upper case (empty for "lock"),
-// and what a click on each does. UI thread only.
+// both in the user's language, and what a click on each does. UI thread only.
 class SettingsRows : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY valuesChanged)
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
     Q_PROPERTY(QStringList values READ values NOTIFY valuesChanged)
+    // The values as a screen reader says them: not upper-cased.
+    Q_PROPERTY(QStringList spokenValues READ spokenValues NOTIFY valuesChanged)
 
 public:
     explicit SettingsRows(QObject* parent = nullptr);
@@ -26,6 +28,7 @@ public:
     QStringList labels() const;
     // "on"/"off", the repeat mode, the accent, the shell, "on"/"off" twice, and nothing.
     QStringList values() const;
+    QStringList spokenValues() const;
 
     Q_INVOKABLE void activate(int row);
 

@@ -1,27 +1,43 @@
 #include "app/views/system_pages.h"
 
+#include "app/views/device_texts.h"
+
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace kelo::SystemPages {
 
 const QList<HomeItem>& homeItems() {
     static const QList<HomeItem> items{
-        {QStringLiteral("music"), QStringLiteral("albums artists playlists songs genres"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "music")),
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("kelo::SystemPages", "albums artists playlists songs genres")),
          Screen::music()},
-        {QStringLiteral("videos"), QStringLiteral("all"), Screen::empty(QStringLiteral("videos"))},
-        {QStringLiteral("pictures"), QStringLiteral("by date by folder"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "videos")),
+         QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "all")),
+         Screen::empty(QStringLiteral("videos"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "pictures")),
+         QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "by date by folder")),
          Screen::empty(QStringLiteral("pictures"))},
-        {QStringLiteral("radio"), {}, Screen::empty(QStringLiteral("radio"))},
-        {QStringLiteral("marketplace"), {}, Screen::empty(QStringLiteral("marketplace"))},
-        {QStringLiteral("social"), {}, Screen::empty(QStringLiteral("social"))},
-        {QStringLiteral("more"), {}, Screen::more()},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "radio")),
+         {},
+         Screen::empty(QStringLiteral("radio"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "marketplace")),
+         {},
+         Screen::empty(QStringLiteral("marketplace"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "social")),
+         {},
+         Screen::empty(QStringLiteral("social"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "more")), {}, Screen::more()},
     };
     return items;
 }
 
 const QStringList& moreNames() {
-    static const QStringList names{QStringLiteral("settings"), QStringLiteral("clock"),
-                                   QStringLiteral("about")};
+    static const QStringList names{
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "settings")),
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "clock")),
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "about"))};
     return names;
 }
 
@@ -31,22 +47,37 @@ Screen moreDestination(QStringView name) {
     return Screen::about();
 }
 
+QString displayName(const QString& name) {
+    return QCoreApplication::translate("kelo::SystemPages", name.toUtf8().constData());
+}
+
 QString emptyPageLine(QStringView what) {
     if (what == u"videos")
-        return QStringLiteral("this kelo has no videos. it only plays what's in your music app.");
-    if (what == u"pictures") return QStringLiteral("no pictures on this kelo.");
-    if (what == u"radio") return QStringLiteral("no signal. the antenna is imaginary.");
+        return QCoreApplication::translate(
+            "kelo::SystemPages",
+            "this kelo has no videos. it only plays what's in your music app.");
+    if (what == u"pictures")
+        return QCoreApplication::translate("kelo::SystemPages", "no pictures on this kelo.");
+    if (what == u"radio")
+        return QCoreApplication::translate("kelo::SystemPages",
+                                           "no signal. the antenna is imaginary.");
     if (what == u"marketplace")
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "kelo::SystemPages",
             "the kelo marketplace closed in 2015. your music lives in the music app now.");
-    return QStringLiteral("no friends here. it's a kelo.");
+    return QCoreApplication::translate("kelo::SystemPages", "no friends here. it's a kelo.");
 }
 
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums) {
-    return QStringLiteral("%1 songs \u00B7 %2 artists \u00B7 %3 albums")
+    return QCoreApplication::translate("kelo::SystemPages", "%1 songs · %2 artists · %3 albums")
         .arg(songs)
         .arg(artists)
         .arg(albums);
+}
+
+QString unlockHint() {
+    return DeviceTexts::upper(
+        QCoreApplication::translate("kelo::SystemPages", "TAP OR SWIPE UP TO UNLOCK"), QLocale());
 }
 
 } // namespace kelo::SystemPages

@@ -17,6 +17,9 @@ struct HomeItem {
     Screen go;
 };
 
+// Texts and names are English; the device shows them in the user's language through
+// displayName() and the translated texts below, which fall back to English.
+
 // The seven home items, in menu order.
 const QList<HomeItem>& homeItems();
 
@@ -25,10 +28,17 @@ const QStringList& moreNames();
 // Where a name of the more page leads: settings, clock, and about for any other name.
 Screen moreDestination(QStringView name);
 
+// A page or item name ("music", "videos", "settings", ...) in the user's language; a name
+// without a translation as it is.
+QString displayName(const QString& name);
+
 // The placeholder page's line for a missing feature (exact comparison).
 QString emptyPageLine(QStringView what);
 
 // "N songs · N artists · N albums".
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums);
+
+// "TAP OR SWIPE UP TO UNLOCK", upper-cased by the locale's rules.
+QString unlockHint();
 
 } // namespace kelo::SystemPages

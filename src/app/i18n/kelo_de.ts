@@ -1,0 +1,257 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AboutView</name>
+    <message>
+        <source>about</source>
+        <translation>info</translation>
+    </message>
+    <message>
+        <source>A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it.</source>
+        <translation>Eine Hommage an den Kelo HD von 2009. Er spielt, was Music.app spielt, und liest deine Mediathek, damit du darin stöbern kannst.</translation>
+    </message>
+</context>
+<context>
+    <name>BackButton</name>
+    <message>
+        <source>back</source>
+        <translation>zurück</translation>
+    </message>
+</context>
+<context>
+    <name>ClockView</name>
+    <message>
+        <source>clock</source>
+        <translation>uhr</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceView</name>
+    <message>
+        <source>back</source>
+        <translation>zurück</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>start</translation>
+    </message>
+</context>
+<context>
+    <name>LockView</name>
+    <message>
+        <source>unlock</source>
+        <translation>entsperren</translation>
+    </message>
+</context>
+<context>
+    <name>MoreView</name>
+    <message>
+        <source>more</source>
+        <translation>mehr</translation>
+    </message>
+</context>
+<context>
+    <name>NameList</name>
+    <message>
+        <source>nothing here yet</source>
+        <translation>hier ist noch nichts</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>settings</source>
+        <translation>einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::SettingsRows</name>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>one</source>
+        <translation>eins</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>orange</source>
+        <translation>orange</translation>
+    </message>
+    <message>
+        <source>magenta</source>
+        <translation>magenta</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>blau</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>grün</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rot</translation>
+    </message>
+    <message>
+        <source>platinum</source>
+        <translation>platin</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>schwarz</translation>
+    </message>
+    <message>
+        <source>shuffle</source>
+        <translation>zufall</translation>
+    </message>
+    <message>
+        <source>repeat</source>
+        <translation>wiederholen</translation>
+    </message>
+    <message>
+        <source>accent colour</source>
+        <translation>akzentfarbe</translation>
+    </message>
+    <message>
+        <source>device colour</source>
+        <translation>gerätefarbe</translation>
+    </message>
+    <message>
+        <source>click sounds</source>
+        <translation>klicktöne</translation>
+    </message>
+    <message>
+        <source>haptics</source>
+        <translation>haptik</translation>
+    </message>
+    <message>
+        <source>lock</source>
+        <translation>sperren</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::SpokenTexts</name>
+    <message>
+        <source>%1, %2, %3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>now playing: %1</source>
+        <translation>es läuft: %1</translation>
+    </message>
+    <message>
+        <source>paused: %1</source>
+        <translation>pausiert: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2.</source>
+        <translation>%1, %2.</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>pause</translation>
+    </message>
+    <message>
+        <source>play</source>
+        <translation>abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::SystemPages</name>
+    <message>
+        <source>music</source>
+        <translation>musik</translation>
+    </message>
+    <message>
+        <source>albums artists playlists songs genres</source>
+        <translation>alben interpreten playlists titel genres</translation>
+    </message>
+    <message>
+        <source>videos</source>
+        <translation>videos</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>pictures</source>
+        <translation>bilder</translation>
+    </message>
+    <message>
+        <source>by date by folder</source>
+        <translation>nach datum nach ordner</translation>
+    </message>
+    <message>
+        <source>radio</source>
+        <translation>radio</translation>
+    </message>
+    <message>
+        <source>marketplace</source>
+        <translation>marktplatz</translation>
+    </message>
+    <message>
+        <source>social</source>
+        <translation>soziales</translation>
+    </message>
+    <message>
+        <source>more</source>
+        <translation>mehr</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>einstellungen</translation>
+    </message>
+    <message>
+        <source>clock</source>
+        <translation>uhr</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>info</translation>
+    </message>
+    <message>
+        <source>this kelo has no videos. it only plays what&apos;s in your music app.</source>
+        <translation>dieser kelo hat keine videos. er spielt nur, was in deiner musik-app ist.</translation>
+    </message>
+    <message>
+        <source>no pictures on this kelo.</source>
+        <translation>keine bilder auf diesem kelo.</translation>
+    </message>
+    <message>
+        <source>no signal. the antenna is imaginary.</source>
+        <translation>kein empfang. die antenne ist nur eingebildet.</translation>
+    </message>
+    <message>
+        <source>the kelo marketplace closed in 2015. your music lives in the music app now.</source>
+        <translation>der kelo marktplatz hat 2015 geschlossen. deine musik wohnt jetzt in der musik-app.</translation>
+    </message>
+    <message>
+        <source>no friends here. it&apos;s a kelo.</source>
+        <translation>keine freunde hier. es ist ein kelo.</translation>
+    </message>
+    <message>
+        <source>%1 songs · %2 artists · %3 albums</source>
+        <translation>%1 titel · %2 interpreten · %3 alben</translation>
+    </message>
+    <message>
+        <source>TAP OR SWIPE UP TO UNLOCK</source>
+        <translation>tippen oder hochwischen zum entsperren</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kelo
+
+// A button with no pressed look: its content as it is, clickable over its whole rectangle. Tab
+// reaches it, with the accent ring while the keyboard brought the focus, and Return, Enter or
+// Space clicks it.
+T.AbstractButton {
+    id: control
+
+    default property alias label: face.data
+    // Which arrows step the focus to the control's siblings (FocusMoves.Arrows).
+    property int arrows: FocusMoves.NoArrows
+    property alias ringOutset: ring.outset
+
+    implicitWidth: face.implicitWidth
+    implicitHeight: face.implicitHeight
+    padding: 0
+    Accessible.role: Accessible.Button
+    Keys.onPressed: event => event.accepted = FocusMoves.arrow(control, event.key, event.modifiers, control.arrows)
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+    onVisualFocusChanged: if (visualFocus) FocusMoves.reveal(control)
+    background: FocusRing {
+        id: ring
+
+        shown: control.visualFocus
+    }
+    contentItem: Item {
+        id: face
+
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+}

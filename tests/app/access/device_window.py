@@ -1,0 +1,239 @@
+"""The real device window under Xvfb for the access tests: a display with a window manager, the
+accessibility bus, a generated music library, kelo and its AT-SPI tree, keys typed into it.
+
+Runs inside a private session bus (dbus-run-session), which the accessibility bus and kelo-music
+join. Every wait is bounded and generous; nothing depends on the machine's speed.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, "/usr/lib/python3/dist-packages")
+import pyatspi  # noqa: E402
+
+WAIT = 30.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, limit=WAIT):
+    """condition()'s first true value, polled until `limit` seconds pass."""
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree changes under us while pages come and go
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def make_song(path, seconds, title, artist, album, number):
+    tags = "title=%s,artist=%s,album=%s,track-number=%d" % (title, artist, album, number)
+    subprocess.run(
+        ["gst-launch-1.0", "-q", "audiotestsrc", "num-buffers=%d" % int(seconds * 10),
+         "samplesperbuffer=4410", "wave=sine", "volume=0.1", "!",
+         "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!", "taginject",
+         "tags=" + tags, "!", "flacenc", "!", "filesink", "location=" + path],
+        check=True, timeout=60)
+
+
+class DeviceWindow:
+    """kelo on its own X display, read through AT-SPI. Use as a context manager."""
+
+    def __init__(self, kelo, kelo_music, songs=(), language="C.UTF-8"):
+        self.kelo = kelo
+        self.kelo_music = kelo_music
+        self.songs = songs
+        self.language = language
+        self.processes = []
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="kelo-access-")
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _spawn(self, args, env=None, **kw):
+        process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
+        self.processes.append(process)
+        return process
+
+    def _start(self):
+        library = os.path.join(self.dir, "music")
+        os.makedirs(library)
+        for i, (title, artist, album, seconds) in enumerate(self.songs):
+            make_song(os.path.join(library, "%02d.flac" % (i + 1)), seconds, title, artist,
+                      album, i + 1)
+        read, write = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp"], pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise Failure("Xvfb did not start")
+        env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            env.pop(name, None)
+        runtime = os.path.join(self.dir, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env.update({
+            "DISPLAY": ":" + display,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.dir, "config"),
+            "XDG_CACHE_HOME": os.path.join(self.dir, "cache"),
+            "XDG_DATA_HOME": os.path.join(self.dir, "data"),
+            "HOME": self.dir,
+            "LANG": self.language,
+        })
+        self.env = env
+        self._spawn(["openbox"], env=env)
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
+        os.environ["DISPLAY"] = env["DISPLAY"]
+        kelo_env = dict(env)
+        kelo_env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "KELO_LIBRARY": library,
+            "KELO_MUSIC_BIN": self.kelo_music,
+            "KELO_MUSIC_SINK": "fakesink sync=true",
+        })
+        self.log = open(os.path.join(self.dir, "kelo.log"), "w")
+        self.process = self._spawn([self.kelo], env=kelo_env, stderr=self.log)
+        self.app = wait_for("kelo on the accessibility bus", self._find_app)
+        self.frame = wait_for("the device window", lambda: self._child(self.app, "frame"))
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            raise Failure("kelo ended with status %d" % self.process.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "kelo":
+                return app
+        return None
+
+    @staticmethod
+    def _child(node, role):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None and child.getRoleName() == role:
+                return child
+        return None
+
+    def nodes(self):
+        """Every showing accessible of the window, in the tree's order (reading order)."""
+        found = []
+
+        def walk(node):
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is None:
+                    continue
+                if child.getState().contains(pyatspi.STATE_SHOWING):
+                    found.append(child)
+                walk(child)
+
+        walk(self.frame)
+        return found
+
+    def controls(self, role="push button"):
+        """(name, description) of every showing node of `role`, in order."""
+        return [(n.name, n.description) for n in self.nodes() if n.getRoleName() == role]
+
+    def names(self, role="push button"):
+        return [name for name, _ in self.controls(role)]
+
+    def find(self, name, role="push button"):
+        for node in self.nodes():
+            if node.getRoleName() == role and node.name == name:
+                return node
+        return None
+
+    def press(self, name, role="push button"):
+        node = wait_for("a %s named %r" % (role, name), lambda: self.find(name, role))
+        action = node.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("Press", "press", "click"):
+                action.doAction(i)
+                return
+        raise Failure("%r has no press action" % name)
+
+    def focused(self):
+        for node in self.nodes():
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return node
+        return None
+
+    def focused_name(self):
+        node = self.focused()
+        return node.name if node is not None else None
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], env=self.env, check=True,
+                       timeout=20)
+
+    def activate_window(self):
+        window = wait_for("the window on the display", lambda: subprocess.run(
+            ["xdotool", "search", "--name", "^Kelo HD$"], env=self.env, capture_output=True,
+            text=True).stdout.split())
+        subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], env=self.env,
+                       timeout=20)
+        wait_for("the window to take the keyboard",
+                 lambda: self.frame.getState().contains(pyatspi.STATE_ACTIVE))
+
+
+def player_property(name):
+    """A property of kelo-music's MPRIS player on the session bus, as gdbus prints it."""
+    out = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.mpris.MediaPlayer2.kelo", "--object-path",
+         "/org/mpris/MediaPlayer2", "--method", "org.freedesktop.DBus.Properties.Get",
+         "org.mpris.MediaPlayer2.Player", name], capture_output=True, text=True, timeout=20)
+    return out.stdout if out.returncode == 0 else ""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(cases):
+    """Runs each named case; prints one line per case and exits 1 when any failed."""
+    failed = 0
+    for name, case in cases:
+        try:
+            case()
+            print("PASS", name)
+        except Exception as error:  # report every case, then fail
+            failed += 1
+            print("FAIL %s: %s" % (name, error))
+    sys.exit(1 if failed else 0)
+
+
+TIME_AND_DATE = re.compile(r"^\d{1,2}:\d{2}.*, .+\.")
