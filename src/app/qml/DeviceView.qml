@@ -40,17 +40,27 @@ Item {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton
         }
-        // Under the lock screen the pages take no focus and no presses.
+        // Under the lock screen the pages take no presses, and they are hidden while it covers
+        // them whole, so that neither Tab nor a screen reader reaches them.
         ScreenHost {
+            id: host
+
             anchors.fill: parent
             device: root.device
             enabled: !root.device.nav.locked
+            visible: !lockLayer.covering
         }
         Loader {
+            id: lockLayer
+
+            readonly property bool covering: item ? (item as LockView).covering : false
+
             anchors.fill: parent
             active: root.device.nav.locked
             // A bound component (pragma ComponentBehavior: Bound) cannot be loaded by a Loader in
             // Qt 6.4, so the lock screen reads the device from this file's scope.
+            // Unlocked, Tab goes on from the top of the page.
+            onActiveChanged: if (!active) Qt.callLater(host.forceActiveFocus)
             sourceComponent: LockView {
                 device: root.device // qmllint disable unqualified
             }

@@ -8,6 +8,8 @@ Item {
 
     required property Device device
     property real drag: 0
+    // Whether it hides the pages below it entirely: not while it moves.
+    readonly property bool covering: drag === 0
 
     Item {
         width: lock.width

@@ -17,6 +17,7 @@ T.AbstractButton {
     implicitHeight: face.implicitHeight
     padding: 0
     Accessible.role: Accessible.Button
+    Accessible.onPressAction: control.clicked()
     Keys.onPressed: event => event.accepted = FocusMoves.arrow(control, event.key, event.modifiers, control.arrows)
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()

@@ -33,8 +33,10 @@ Item {
     Connections {
         target: host.device.nav
 
+        // Tab goes on from the top of the new page.
         function onTopChanged() {
             pages.replace(null, Qt.resolvedUrl(host.device.nav.page), { device: host.device, screen: host.device.nav.top })
+            pages.currentItem.forceActiveFocus()
         }
     }
 }

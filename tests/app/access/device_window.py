@@ -12,8 +12,9 @@ import sys
 import tempfile
 import time
 
+# Debian's AT-SPI bindings, imported once the accessibility bus runs (importing connects to it).
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
-import pyatspi  # noqa: E402
+pyatspi = None
 
 WAIT = 30.0
 
@@ -28,6 +29,8 @@ def wait_for(what, condition, limit=WAIT):
     while True:
         try:
             value = condition()
+        except Failure:
+            raise
         except Exception:  # the tree changes under us while pages come and go
             value = None
         if value:
@@ -75,6 +78,8 @@ class DeviceWindow:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        if exc and exc[0] is not None and os.path.exists(os.path.join(self.dir, "kelo.log")):
+            sys.stderr.write(open(os.path.join(self.dir, "kelo.log")).read()[-4000:])
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -115,7 +120,12 @@ class DeviceWindow:
         self.env = env
         self._spawn(["openbox"], env=env)
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
-        os.environ["DISPLAY"] = env["DISPLAY"]
+        os.environ.update(DISPLAY=env["DISPLAY"], XDG_RUNTIME_DIR=runtime)
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+             "--method", "org.a11y.Bus.GetAddress"], capture_output=True, timeout=20).returncode == 0)
+        global pyatspi
+        import pyatspi
         kelo_env = dict(env)
         kelo_env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -186,8 +196,11 @@ class DeviceWindow:
         raise Failure("%r has no press action" % name)
 
     def focused(self):
+        """The control with the keyboard focus. The window's own panes keep a stale focused state
+        once a control took the focus, so only controls count."""
         for node in self.nodes():
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
+            if node.getRoleName() == "push button" and node.getState().contains(
+                    pyatspi.STATE_FOCUSED):
                 return node
         return None
 
