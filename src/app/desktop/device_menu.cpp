@@ -1,9 +1,18 @@
 #include "app/desktop/device_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace kelo {
+namespace {
+
+// An item's title in the user's language.
+QString shown(const QString& title) {
+    return QCoreApplication::translate("kelo::MenuLayout", title.toUtf8().constData());
+}
+
+} // namespace
 
 DeviceMenu::DeviceMenu(Perform perform, CheckState checkState)
     : perform_(std::move(perform)), checkState_(std::move(checkState)),
@@ -26,13 +35,13 @@ void DeviceMenu::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
             continue;
         }
         if (!entry.submenu.empty()) {
-            QMenu* submenu = menu.addMenu(entry.title);
+            QMenu* submenu = menu.addMenu(shown(entry.title));
             fill(*submenu, entry.submenu);
             continue;
         }
         // The key is shown as text after a tab: a QAction shortcut would never fire in the
         // device's window and would take Return, Space and Escape from the open menu.
-        QString text = entry.title;
+        QString text = shown(entry.title);
         if (!entry.key.isEmpty()) text += u'\t' + entry.key.toString(QKeySequence::NativeText);
         QAction* action = menu.addAction(text);
         action->setData(entry.value);

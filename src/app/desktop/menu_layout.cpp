@@ -15,6 +15,17 @@ MenuEntry menu(const char* title, std::vector<MenuEntry> entries) {
     return {QString::fromUtf8(title), MenuCommand::none, {}, {}, std::move(entries)};
 }
 
+// The shells' and accents' item titles, for translation.
+[[maybe_unused]] constexpr const char* choiceTitles[] = {
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Platinum"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Black"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Orange"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Magenta"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Blue"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Green"),
+    QT_TRANSLATE_NOOP("kelo::MenuLayout", "Red"),
+};
+
 QString capitalised(QString text) {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     return text;
@@ -46,45 +57,60 @@ std::vector<MenuEntry> sizeItems() {
 std::vector<MenuEntry> buildTree() {
     using C = MenuCommand;
     return {
-        menu("Kelo HD",
+        menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Kelo HD"),
              {
-                 item("About Kelo HD", C::about),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "About Kelo HD"), C::about),
                  separator(),
-                 item("Music Automation Permission…", C::automationPermission),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Music Automation Permission…"),
+                      C::automationPermission),
                  separator(),
-                 item("Hide Kelo HD", C::hide, Qt::CTRL | Qt::Key_H),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Hide Kelo HD"), C::hide,
+                      Qt::CTRL | Qt::Key_H),
                  separator(),
-                 item("Quit Kelo HD", C::quit, Qt::CTRL | Qt::Key_Q),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Quit Kelo HD"), C::quit,
+                      Qt::CTRL | Qt::Key_Q),
              }),
-        menu("Controls",
+        menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Controls"),
              {
-                 item("Play / Pause", C::playPause, Qt::Key_Space),
-                 item("Next Song", C::nextSong, Qt::CTRL | Qt::Key_Right),
-                 item("Previous Song", C::previousSong, Qt::CTRL | Qt::Key_Left),
-                 item("Volume Up", C::volumeUp, Qt::CTRL | Qt::Key_Up),
-                 item("Volume Down", C::volumeDown, Qt::CTRL | Qt::Key_Down),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Play / Pause"), C::playPause,
+                      Qt::Key_Space),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Next Song"), C::nextSong,
+                      Qt::CTRL | Qt::Key_Right),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Previous Song"), C::previousSong,
+                      Qt::CTRL | Qt::Key_Left),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Volume Up"), C::volumeUp,
+                      Qt::CTRL | Qt::Key_Up),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Volume Down"), C::volumeDown,
+                      Qt::CTRL | Qt::Key_Down),
                  separator(),
-                 item("Back", C::goBack, Qt::CTRL | Qt::Key_BracketLeft),
-                 item("Back (Escape)", C::goBack, Qt::Key_Escape),
-                 item("Home", C::goHome, Qt::CTRL | Qt::Key_1),
-                 item("Previous Page", C::tabLeft, Qt::ALT | Qt::Key_Left),
-                 item("Next Page", C::tabRight, Qt::ALT | Qt::Key_Right),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Back"), C::goBack,
+                      Qt::CTRL | Qt::Key_BracketLeft),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Back (Escape)"), C::goBack,
+                      Qt::Key_Escape),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Home"), C::goHome,
+                      Qt::CTRL | Qt::Key_1),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Previous Page"), C::tabLeft,
+                      Qt::ALT | Qt::Key_Left),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Next Page"), C::tabRight,
+                      Qt::ALT | Qt::Key_Right),
                  separator(),
-                 item("Lock", C::lock, Qt::CTRL | Qt::Key_L),
-                 item("Unlock", C::unlock, Qt::Key_Return),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Lock"), C::lock, Qt::CTRL | Qt::Key_L),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Unlock"), C::unlock, Qt::Key_Return),
              }),
-        menu("Look",
+        menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Look"),
              {
-                 menu("Device Colour", shellItems()),
-                 menu("Accent Colour", accentItems()),
-                 menu("Size", sizeItems()),
+                 menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Device Colour"), shellItems()),
+                 menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Accent Colour"), accentItems()),
+                 menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Size"), sizeItems()),
              }),
-        menu("Window",
+        menu(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Window"),
              {
-                 item("Minimize", C::minimize, Qt::CTRL | Qt::Key_M),
-                 item("Close", C::close, Qt::CTRL | Qt::Key_W),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Minimize"), C::minimize,
+                      Qt::CTRL | Qt::Key_M),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Close"), C::close,
+                      Qt::CTRL | Qt::Key_W),
                  separator(),
-                 item("Keep on Top", C::toggleOnTop),
+                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Keep on Top"), C::toggleOnTop),
              }),
     };
 }
@@ -93,10 +119,10 @@ std::vector<MenuEntry> buildTree() {
 
 const QList<SizePreset>& sizePresets() {
     static const QList<SizePreset> presets{
-        {QStringLiteral("Small"), 0.8},
-        {QStringLiteral("Regular"), 1.0},
-        {QStringLiteral("Large"), 1.25},
-        {QStringLiteral("Extra Large"), 1.5},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Small")), 0.8},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Regular")), 1.0},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Large")), 1.25},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Extra Large")), 1.5},
     };
     return presets;
 }

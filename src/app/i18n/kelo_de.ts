@@ -66,6 +66,174 @@
     </message>
 </context>
 <context>
+    <name>kelo::AboutText</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Kelo HD
+Version %1
+
+A music companion for the desktop, shaped like a 2009 portable media player: it browses your music folder and plays through an MPRIS2 player.</source>
+        <translation>Kelo HD
+Version %1
+
+Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspielers von 2009: Er durchstöbert deinen Musikordner und spielt über einen MPRIS2-Player.</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::MenuLayout</name>
+    <message>
+        <source>About Kelo HD</source>
+        <translation>Über Kelo HD</translation>
+    </message>
+    <message>
+        <source>Platinum</source>
+        <translation>Platin</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Kelo HD</source>
+        <translation>Kelo HD</translation>
+    </message>
+    <message>
+        <source>Music Automation Permission…</source>
+        <translation>Erlaubnis zur Musik-Automation…</translation>
+    </message>
+    <message>
+        <source>Hide Kelo HD</source>
+        <translation>Kelo HD ausblenden</translation>
+    </message>
+    <message>
+        <source>Quit Kelo HD</source>
+        <translation>Kelo HD beenden</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Play / Pause</source>
+        <translation>Abspielen / Pause</translation>
+    </message>
+    <message>
+        <source>Next Song</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>Previous Song</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>Lauter</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>Leiser</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Back (Escape)</source>
+        <translation>Zurück (Escape)</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Sperren</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Aussehen</translation>
+    </message>
+    <message>
+        <source>Device Colour</source>
+        <translation>Gerätefarbe</translation>
+    </message>
+    <message>
+        <source>Accent Colour</source>
+        <translation>Akzentfarbe</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Keep on Top</source>
+        <translation>Im Vordergrund halten</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Extra Large</source>
+        <translation>Sehr groß</translation>
+    </message>
+</context>
+<context>
     <name>kelo::SettingsRows</name>
     <message>
         <source>on</source>
