@@ -52,6 +52,13 @@
     </message>
 </context>
 <context>
+    <name>MusicView</name>
+    <message>
+        <source>music</source>
+        <translation>musik</translation>
+    </message>
+</context>
+<context>
     <name>NameList</name>
     <message>
         <source>nothing here yet</source>
@@ -59,10 +66,52 @@
     </message>
 </context>
 <context>
+    <name>NowPlayingView</name>
+    <message>
+        <source>position</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>shuffle</source>
+        <translation>zufall</translation>
+    </message>
+    <message>
+        <source>previous song</source>
+        <translation>vorheriger titel</translation>
+    </message>
+    <message>
+        <source>next song</source>
+        <translation>nächster titel</translation>
+    </message>
+    <message>
+        <source>repeat</source>
+        <translation>wiederholen</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>lautstärke</translation>
+    </message>
+    <message>
+        <source>now playing</source>
+        <translation>läuft gerade</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <source>settings</source>
         <translation>einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>SongList</name>
+    <message>
+        <source>shuffle all</source>
+        <translation>alle zufällig</translation>
+    </message>
+    <message>
+        <source>no songs</source>
+        <translation>keine titel</translation>
     </message>
 </context>
 <context>
@@ -231,6 +280,51 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
     <message>
         <source>Extra Large</source>
         <translation>Sehr groß</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::MusicHub</name>
+    <message>
+        <source>albums</source>
+        <translation>alben</translation>
+    </message>
+    <message>
+        <source>artists</source>
+        <translation>interpreten</translation>
+    </message>
+    <message>
+        <source>playlists</source>
+        <translation>playlists</translation>
+    </message>
+    <message>
+        <source>songs</source>
+        <translation>titel</translation>
+    </message>
+    <message>
+        <source>genres</source>
+        <translation>genres</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::MusicRules</name>
+    <message>
+        <source>loading your music…</source>
+        <translation>deine musik wird geladen…</translation>
+    </message>
+    <message>
+        <source>can&apos;t read your music library</source>
+        <translation>deine mediathek ist nicht lesbar</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::NowPlayingModel</name>
+    <message>
+        <source>allow Kelo HD to control Music in System Settings › Privacy › Automation.</source>
+        <translation>erlaube Kelo HD in Systemeinstellungen › Datenschutz › Automation, Musik zu steuern.</translation>
+    </message>
+    <message>
+        <source>nothing playing. pick something from music.</source>
+        <translation>nichts läuft. wähle etwas in musik.</translation>
     </message>
 </context>
 <context>

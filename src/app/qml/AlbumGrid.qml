@@ -52,10 +52,13 @@ Item {
             required property string title
             required property string artist
             required property string coverTrackId
+            required property string spoken
 
             objectName: "album" + index
             width: view.column
             height: view.cellHeight - 12
+            arrows: FocusMoves.AllArrows
+            Accessible.name: cell.spoken
             onClicked: albums.open(cell.index)
 
             Column {

@@ -8,6 +8,13 @@ Item {
     required property Device device
     required property screenRef screen
 
+    // First in reading order, drawn above the rest.
+    BackButton {
+        x: 14
+        y: 12
+        z: 1
+        device: page.device
+    }
     SongListModel {
         id: songs
 
@@ -58,10 +65,5 @@ Item {
         device: page.device
         songs: songs
         numbered: true
-    }
-    BackButton {
-        x: 14
-        y: 12
-        device: page.device
     }
 }

@@ -8,11 +8,32 @@ Item {
 
     property real fraction
     property color accent: "white"
+    // For screen readers and the keyboard: the value in its own units, its range and one step.
+    property int value: 0
+    property int minimumValue: 0
+    property int maximumValue: 100
+    property int stepSize: 1
 
     signal moved(real fraction)
+    // Left, Down or a screen reader's decrease: -1; Right, Up or increase: +1.
+    signal stepped(int steps)
 
     implicitHeight: 24
     height: 24
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    Accessible.onIncreaseAction: slider.stepped(1)
+    Accessible.onDecreaseAction: slider.stepped(-1)
+    Keys.onRightPressed: slider.stepped(1)
+    Keys.onUpPressed: slider.stepped(1)
+    Keys.onLeftPressed: slider.stepped(-1)
+    Keys.onDownPressed: slider.stepped(-1)
+
+    // Only Tab gives the slider the focus (a press does not), so the ring shows the keyboard's.
+    FocusRing {
+        anchors.fill: parent
+        shown: slider.activeFocus
+    }
 
     Rectangle {
         y: 10.5

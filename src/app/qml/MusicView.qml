@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Templates as T
 import Kelo
 
 // The music hub: the five pivots in a sideways strip under the title, and the selected pivot's
@@ -10,7 +9,7 @@ ScreenFrame {
 
     required property screenRef screen
 
-    title: "music"
+    title: qsTr("music")
 
     MusicHub {
         id: hub
@@ -41,7 +40,7 @@ ScreenFrame {
 
                 model: hub.labels
 
-                T.AbstractButton {
+                PlainButton {
                     id: label
 
                     required property int index
@@ -51,9 +50,11 @@ ScreenFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: implicitContentWidth
                     implicitHeight: implicitContentHeight
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: hub.names[label.index]
                     onClicked: hub.select(label.index)
                     contentItem: KText {
-                        text: label.modelData
+                        text: hub.names[label.index]
                         size: 24
                         weight: Font.Light
                         color: hub.labelColors[label.index]

@@ -10,6 +10,13 @@ Item {
     required property screenRef screen
     readonly property PlayerView player: device.player
 
+    // First in reading order, drawn above the rest.
+    BackButton {
+        x: 14
+        y: 12
+        z: 1
+        device: page.device
+    }
     NowPlayingModel {
         id: now
 
@@ -20,6 +27,12 @@ Item {
         library: page.device.library
         trackId: page.player.trackId
         accent: page.device.look.accent
+    }
+    // Says the track when it changes: a notification whose name is what plays.
+    Item {
+        visible: page.player.hasTrack
+        Accessible.role: Accessible.Notification
+        Accessible.name: page.player.spokenTrack
     }
     Item {
         id: playing
@@ -99,7 +112,12 @@ Item {
                     width: parent.width
                     fraction: now.progress
                     accent: page.device.look.accent
+                    value: now.positionSeconds
+                    maximumValue: now.lengthSeconds
+                    stepSize: now.positionStep
+                    Accessible.name: qsTr("position")
                     onMoved: fraction => now.seekTo(fraction)
+                    onStepped: steps => now.stepPosition(steps)
                 }
                 KText {
                     id: elapsed
@@ -128,6 +146,10 @@ Item {
                     objectName: "shuffleCell"
                     width: transport.cell
                     height: 54
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: qsTr("shuffle")
+                    Accessible.checkable: true
+                    Accessible.checked: page.player.shuffle
                     onClicked: now.toggleShuffle()
 
                     Symbol {
@@ -143,6 +165,8 @@ Item {
                     objectName: "previousCell"
                     width: transport.cell
                     height: 54
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: qsTr("previous song")
                     onClicked: now.previous()
 
                     Symbol {
@@ -158,6 +182,8 @@ Item {
                     objectName: "playPauseCell"
                     width: transport.cell
                     height: 54
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: page.player.playPauseName
                     onClicked: now.playPause()
 
                     Item {
@@ -186,6 +212,8 @@ Item {
                     objectName: "nextCell"
                     width: transport.cell
                     height: 54
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: qsTr("next song")
                     onClicked: now.next()
 
                     Symbol {
@@ -201,6 +229,9 @@ Item {
                     objectName: "repeatCell"
                     width: transport.cell
                     height: 54
+                    arrows: FocusMoves.LeftRight
+                    Accessible.name: qsTr("repeat")
+                    Accessible.description: page.player.repeatMode
                     onClicked: now.cycleRepeat()
 
                     Symbol {
@@ -233,7 +264,11 @@ Item {
                     width: page.width - 44 - 2 * (9 + 8)
                     fraction: now.volume
                     accent: page.device.look.accent
+                    value: now.volumePercent
+                    stepSize: now.volumeStep
+                    Accessible.name: qsTr("volume")
                     onMoved: fraction => now.setVolumeTo(fraction)
+                    onStepped: steps => now.stepVolume(steps)
                 }
                 Symbol {
                     anchors.verticalCenter: volume.verticalCenter
@@ -254,7 +289,7 @@ Item {
 
         PageTitle {
             width: parent.width
-            text: "now playing"
+            text: qsTr("now playing")
         }
         KText {
             width: parent.width
@@ -265,10 +300,5 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 3
         }
-    }
-    BackButton {
-        x: 14
-        y: 12
-        device: page.device
     }
 }

@@ -33,10 +33,13 @@ Item {
             required property string artist
             required property string length
             required property string number
+            required property string spoken
 
             objectName: "song" + index
             width: view.width - 32
             height: texts.height + 10
+            arrows: FocusMoves.UpDown
+            Accessible.name: row.spoken
             onClicked: list.songs.play(row.index)
 
             Item {
@@ -102,6 +105,7 @@ Item {
                 objectName: "shuffleAll"
                 width: view.width - 32
                 height: 46
+                Accessible.name: qsTr("shuffle all")
                 onClicked: list.songs.shuffleAll()
 
                 Item {
@@ -126,7 +130,7 @@ Item {
                     KText {
                         x: 44
                         anchors.verticalCenter: disc.verticalCenter
-                        text: "shuffle all"
+                        text: qsTr("shuffle all")
                         size: 20
                         weight: Font.Light
                     }
@@ -140,7 +144,7 @@ Item {
                 x: -16
                 width: view.width
                 device: list.device
-                text: "no songs"
+                text: qsTr("no songs")
             }
         }
     }

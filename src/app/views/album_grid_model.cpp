@@ -1,5 +1,7 @@
 #include "app/views/album_grid_model.h"
 
+#include "app/views/spoken_texts.h"
+
 #include "app/controller/kelo_controller.h"
 #include "app/views/device_model.h"
 
@@ -40,12 +42,16 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
     case TitleRole: return QString::fromStdString(tile.key().title());
     case ArtistRole: return QString::fromStdString(tile.key().artist());
     case CoverTrackRole: return QString::fromStdString(tile.coverTrackID());
+    case SpokenRole:
+        return SpokenTexts::albumTile(QString::fromStdString(tile.key().title()),
+                                      QString::fromStdString(tile.key().artist()));
     default: return {};
     }
 }
 
 QHash<int, QByteArray> AlbumGridModel::roleNames() const {
-    return {{TitleRole, "title"}, {ArtistRole, "artist"}, {CoverTrackRole, "coverTrackId"}};
+    return {{TitleRole, "title"}, {ArtistRole, "artist"}, {CoverTrackRole, "coverTrackId"},
+            {SpokenRole, "spoken"}};
 }
 
 void AlbumGridModel::open(int row) {

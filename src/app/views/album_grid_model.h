@@ -20,7 +20,8 @@ class AlbumGridModel : public ChangingRowsModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, CoverTrackRole };
+    // SpokenRole: what a screen reader says for the tile, "album by artist".
+    enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, CoverTrackRole, SpokenRole };
 
     explicit AlbumGridModel(QObject* parent = nullptr);
 

@@ -6,6 +6,8 @@
 #include "app/views/device_model.h"
 #include "app/views/music_rules.h"
 
+#include <QCoreApplication>
+
 namespace kelo {
 
 MusicHub::MusicHub(QObject* parent) : QObject(parent) {}
@@ -27,6 +29,19 @@ QStringList MusicHub::labels() const {
         labels << rawValue(tab);
     return labels;
 }
+
+QStringList MusicHub::names() const {
+    QStringList names;
+    for (const QString& label : labels())
+        names << QCoreApplication::translate("kelo::MusicHub", label.toUtf8().constData());
+    return names;
+}
+
+// The pivots' names, for translation.
+[[maybe_unused]] constexpr const char* pivotNames[] = {
+    QT_TRANSLATE_NOOP("kelo::MusicHub", "albums"), QT_TRANSLATE_NOOP("kelo::MusicHub", "artists"),
+    QT_TRANSLATE_NOOP("kelo::MusicHub", "playlists"), QT_TRANSLATE_NOOP("kelo::MusicHub", "songs"),
+    QT_TRANSLATE_NOOP("kelo::MusicHub", "genres")};
 
 int MusicHub::selected() const {
     if (!device_) return 0;

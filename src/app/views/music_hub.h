@@ -19,6 +19,8 @@ class MusicHub : public QObject {
     QML_ELEMENT
     Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY deviceChanged)
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
+    // The labels as shown and read out, in the user's language.
+    Q_PROPERTY(QStringList names READ names CONSTANT)
     Q_PROPERTY(int selected READ selected NOTIFY pivotChanged)
     // The selected pivot's name ("albums", ...).
     Q_PROPERTY(QString pivot READ pivot NOTIFY pivotChanged)
@@ -31,6 +33,7 @@ public:
     Device* device() const { return device_; }
     void setDevice(Device* device);
     QStringList labels() const;
+    QStringList names() const;
     int selected() const;
     QString pivot() const;
     QList<QColor> labelColors() const;

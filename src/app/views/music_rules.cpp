@@ -1,14 +1,18 @@
 #include "app/views/music_rules.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
 namespace kelo::MusicRules {
 
 HubContent hubContent(const LibraryStatus& status, MusicTab tab) {
-    if (status.isLoading()) return {HubBody::statusLine, QStringLiteral("loading your music…")};
+    if (status.isLoading())
+        return {HubBody::statusLine,
+                QCoreApplication::translate("kelo::MusicRules", "loading your music…")};
     if (status.isFailed())
-        return {HubBody::statusLine, QStringLiteral("can't read your music library")};
+        return {HubBody::statusLine,
+                QCoreApplication::translate("kelo::MusicRules", "can't read your music library")};
     switch (tab) {
     case MusicTab::albums: return {HubBody::albumGrid, {}};
     case MusicTab::songs: return {HubBody::songList, {}};

@@ -8,6 +8,9 @@
 #include "app/views/music_rules.h"
 #include "core/format.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+
 namespace kelo {
 
 NowPlayingModel::NowPlayingModel(QObject* parent) : QObject(parent) {
@@ -102,9 +105,31 @@ double NowPlayingModel::playShift() const {
 QString NowPlayingModel::hint() const {
     const bool refused =
         device_ && device_->controller().player().lastError() == QStringLiteral("permission");
-    return refused ? QStringLiteral("allow Kelo HD to control Music in System Settings › Privacy › "
-                                    "Automation.")
-                   : QStringLiteral("nothing playing. pick something from music.");
+    return refused ? QCoreApplication::translate("kelo::NowPlayingModel",
+                                                 "allow Kelo HD to control Music in System "
+                                                 "Settings › Privacy › Automation.")
+                   : QCoreApplication::translate("kelo::NowPlayingModel",
+                                                 "nothing playing. pick something from music.");
+}
+
+int NowPlayingModel::positionSeconds() const {
+    return static_cast<int>(std::clamp(position(), 0.0, durationOf(device_)));
+}
+
+int NowPlayingModel::lengthSeconds() const { return static_cast<int>(durationOf(device_)); }
+
+int NowPlayingModel::volumePercent() const {
+    return device_ ? device_->controller().player().volume() : 0;
+}
+
+void NowPlayingModel::stepPosition(int steps) {
+    if (!device_) return;
+    device_->controller().player().seek(steps * positionStep());
+    emit progressChanged();
+}
+
+void NowPlayingModel::stepVolume(int steps) {
+    if (device_) device_->controller().player().adjustVolume(steps * volumeStep());
 }
 
 void NowPlayingModel::seekTo(double fraction) {

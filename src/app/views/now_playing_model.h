@@ -29,6 +29,13 @@ class NowPlayingModel : public QObject {
     // How far the play symbol sits right of centre.
     Q_PROPERTY(double playShift READ playShift NOTIFY stateChanged)
     Q_PROPERTY(QString hint READ hint NOTIFY stateChanged)
+    // The sliders as a screen reader and the keyboard see them: the position in whole seconds
+    // of the length, stepping by 10 s, and the volume out of 100, stepping by 6.
+    Q_PROPERTY(int positionSeconds READ positionSeconds NOTIFY progressChanged)
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY stateChanged)
+    Q_PROPERTY(int volumePercent READ volumePercent NOTIFY stateChanged)
+    Q_PROPERTY(int positionStep READ positionStep CONSTANT)
+    Q_PROPERTY(int volumeStep READ volumeStep CONSTANT)
 
 public:
     explicit NowPlayingModel(QObject* parent = nullptr);
@@ -46,11 +53,19 @@ public:
     QString playSymbol() const;
     double playShift() const;
     QString hint() const;
+    int positionSeconds() const;
+    int lengthSeconds() const;
+    int volumePercent() const;
+    static int positionStep() { return 10; }
+    static int volumeStep() { return 6; }
 
     // The progress slider moved to `fraction`: a seek to that part of the track.
     Q_INVOKABLE void seekTo(double fraction);
     // The volume slider moved to `fraction`.
     Q_INVOKABLE void setVolumeTo(double fraction);
+    // `steps` steps on (negative: back) from where the position or the volume is.
+    Q_INVOKABLE void stepPosition(int steps);
+    Q_INVOKABLE void stepVolume(int steps);
     Q_INVOKABLE void toggleShuffle();
     Q_INVOKABLE void cycleRepeat();
     Q_INVOKABLE void playPause();

@@ -1,5 +1,7 @@
 #include "app/views/song_list_model.h"
 
+#include "app/views/spoken_texts.h"
+
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/views/device_model.h"
@@ -81,13 +83,16 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const {
         return DeviceTexts::upper(QString::fromStdString(track.listArtist()), QLocale());
     case LengthRole: return QString::fromStdString(Format::clock(track.duration()));
     case NumberRole: return QString::number(index.row() + 1);
+    case SpokenRole:
+        return SpokenTexts::songRow(QString::fromStdString(track.title()),
+                                    QString::fromStdString(track.listArtist()), track.duration());
     default: return {};
     }
 }
 
 QHash<int, QByteArray> SongListModel::roleNames() const {
     return {{TitleRole, "title"}, {ArtistRole, "artist"}, {LengthRole, "length"},
-            {NumberRole, "number"}};
+            {NumberRole, "number"}, {SpokenRole, "spoken"}};
 }
 
 void SongListModel::play(int row) {

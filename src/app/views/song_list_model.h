@@ -30,7 +30,8 @@ class SongListModel : public ChangingRowsModel {
     Q_PROPERTY(QString albumArtistCaps READ albumArtistCaps NOTIFY sourceChanged)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, LengthRole, NumberRole };
+    // SpokenRole: what a screen reader says for the row, "title, artist, length".
+    enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, LengthRole, NumberRole, SpokenRole };
 
     explicit SongListModel(QObject* parent = nullptr);
 

@@ -41,12 +41,14 @@ def wait_for(what, condition, limit=WAIT):
 
 
 def make_song(path, seconds, title, artist, album, number):
-    tags = "title=%s,artist=%s,album=%s,track-number=%d" % (title, artist, album, number)
+    tags = 'title="%s",artist="%s",album="%s",track-number=(uint)%d' % (title, artist, album,
+                                                                         number)
+    # gst-launch joins its arguments and parses them again: the value is quoted once more.
     subprocess.run(
         ["gst-launch-1.0", "-q", "audiotestsrc", "num-buffers=%d" % int(seconds * 10),
          "samplesperbuffer=4410", "wave=sine", "volume=0.1", "!",
          "audio/x-raw,rate=44100,channels=2", "!", "audioconvert", "!", "taginject",
-         "tags=" + tags, "!", "flacenc", "!", "filesink", "location=" + path],
+         'tags="%s"' % tags.replace('"', '\\"'), "!", "flacenc", "!", "filesink", "location=" + path],
         check=True, timeout=60)
 
 
@@ -158,7 +160,8 @@ class DeviceWindow:
         return None
 
     def nodes(self):
-        """Every showing accessible of the window, in the tree's order (reading order)."""
+        """Every visible accessible of the window, in the tree's order (reading order); also those
+        scrolled out of view."""
         found = []
 
         def walk(node):
@@ -166,7 +169,7 @@ class DeviceWindow:
                 child = node.getChildAtIndex(i)
                 if child is None:
                     continue
-                if child.getState().contains(pyatspi.STATE_SHOWING):
+                if child.getState().contains(pyatspi.STATE_VISIBLE):
                     found.append(child)
                 walk(child)
 

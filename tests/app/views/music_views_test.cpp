@@ -225,8 +225,15 @@ TEST_F(MusicViews, ListModelsReadTheCatalogAndAnIdenticalReadingChangesNoRow) {
     AlbumGridModel grid;
     grid.setDevice(&device);
 
+    // The artist shows in upper case and is read out as it is written.
     const auto song = [](const char* title, const char* artist, int number) {
-        return QStringLiteral("artist=%1|length=0:00|number=%2|title=%3").arg(artist).arg(number).arg(title);
+        const QString spoken = artist == QStringLiteral("LANTERNS")         ? QStringLiteral("Lanterns")
+                               : artist == QStringLiteral("UNKNOWN ARTIST") ? QStringLiteral("Unknown Artist")
+                                                                            : QString::fromUtf8(artist);
+        return QStringLiteral("artist=%1|length=0:00|number=%2|spoken=%3, %4, 0:00|title=%3")
+            .arg(artist)
+            .arg(number)
+            .arg(title, spoken);
     };
     EXPECT_EQ(rows(songs), (QStringList{song("First", "ORVO", 1), song("Fourth", "LANTERNS", 2),
                                         song("Nameless", "UNKNOWN ARTIST", 3),
@@ -239,10 +246,12 @@ TEST_F(MusicViews, ListModelsReadTheCatalogAndAnIdenticalReadingChangesNoRow) {
                                           QStringLiteral("name=Unknown Artist")}));
     EXPECT_EQ(rows(playlists), QStringList{QStringLiteral("name=Trip")});
     EXPECT_EQ(rows(grid),
-              (QStringList{QStringLiteral("artist=ORVO|coverTrackId=%1|title=Alpha").arg(id(first)),
-                           QStringLiteral("artist=Lanterns|coverTrackId=%1|title=Beta").arg(id(third)),
-                           QStringLiteral("artist=Unknown Artist|coverTrackId=%1|title=Unknown Album")
-                               .arg(id(nameless))}));
+              (QStringList{
+                  QStringLiteral("artist=ORVO|coverTrackId=%1|spoken=Alpha by ORVO|title=Alpha").arg(id(first)),
+                  QStringLiteral("artist=Lanterns|coverTrackId=%1|spoken=Beta by Lanterns|title=Beta").arg(id(third)),
+                  QStringLiteral("artist=Unknown Artist|coverTrackId=%1|spoken=Unknown Album by Unknown "
+                                 "Artist|title=Unknown Album")
+                      .arg(id(nameless))}));
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{&songs, &album, &artists, &playlists, &grid})
