@@ -22,15 +22,20 @@ T.AbstractButton {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
     onVisualFocusChanged: if (visualFocus) FocusMoves.reveal(control)
-    background: FocusRing {
+    // Ring and face held by plain properties, so that their ids do not force the deferred
+    // background and contentItem to be made at once.
+    readonly property Item ringItem: FocusRing {
         id: ring
 
         shown: control.visualFocus
     }
-    contentItem: Item {
+    readonly property Item faceItem: Item {
         id: face
 
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
     }
+
+    background: ring
+    contentItem: face
 }
