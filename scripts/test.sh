@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-jobs=$(nproc)
+jobs=${KELO_JOBS:-$(nproc)}
 
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_WERROR=ON
 ctest --test-dir "$root/build/release" --output-on-failure --parallel "$jobs"
