@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "support/ends_with_test.h"
+
 namespace kelo::testing {
 
 // A session bus daemon of the test's own, which the test can freeze (SIGSTOP) and thaw, to see
@@ -15,6 +17,7 @@ namespace kelo::testing {
 class PrivateBus {
 public:
     PrivateBus() {
+        endWithTest(daemon_);
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
                        QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});

@@ -86,7 +86,9 @@ class DeviceWindow:
         return False
 
     def _spawn(self, args, env=None, **kw):
-        process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+        # What the test starts ends with it, also when the test is killed outright.
+        process = subprocess.Popen(["setpriv", "--pdeathsig", "TERM"] + args, env=env,
+                                   stdout=subprocess.DEVNULL,
                                    stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
         self.processes.append(process)
         return process

@@ -12,6 +12,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# What the test starts ends with it, also when the test is killed outright.
+with_test=(setpriv --pdeathsig TERM)
 fail() {
   echo "FAIL: $*"
   [ -f "$work/kelo.log" ] && sed 's/^/kelo: /' "$work/kelo.log" | tail -20
@@ -62,17 +64,17 @@ expect_page() {
     locked="$work/locked.png" home="$work/home.png" more="$work/more.png"), not $1"
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+"${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 until_true 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
-openbox >/dev/null 2>&1 &
+"${with_test[@]}" openbox >/dev/null 2>&1 &
 pids+=($!)
 until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
   fail "openbox did not start"
 
 unset QT_QPA_PLATFORM
-"$bin/kelo" >"$work/kelo.log" 2>&1 &
+"${with_test[@]}" "$bin/kelo" >"$work/kelo.log" 2>&1 &
 kelo=$!
 pids+=($kelo)
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelo HD$' | head -1) ||

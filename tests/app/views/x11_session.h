@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "support/ends_with_test.h"
+
 namespace kelo::testing {
 
 // A private X display (Xvfb on a display number it picks itself) with openbox managing it, for
@@ -27,6 +29,8 @@ public:
     // Starts both; the empty string when it worked, else what failed.
     QString start(QSize screen) {
         const QString numberFile = dir_.filePath("display");
+        endWithTest(xvfb_);
+        endWithTest(openbox_);
         xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         xvfb_.start("sh", {"-c", "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 \"$1\" 3>\"$0\"",
                            numberFile,
