@@ -1,6 +1,7 @@
 #include "music/mpris_object.h"
 
 #include "music/mpris_player_adaptor.h"
+#include "music/mpris_properties.h"
 #include "music/mpris_root_adaptor.h"
 #include "music/mpris_tracklist_adaptor.h"
 #include "music/player_service.h"
@@ -9,6 +10,7 @@
 namespace kelo {
 
 namespace {
+const QString kRootInterface = QStringLiteral("org.mpris.MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kTrackListInterface = QStringLiteral("org.mpris.MediaPlayer2.TrackList");
 } // namespace
@@ -18,6 +20,9 @@ MprisObject::MprisObject(QDBusConnection connection, PlayerService& service,
     : QObject(parent), connection_(connection), root_(new MprisRootAdaptor(this, std::move(quit))),
       player_(new MprisPlayerAdaptor(this, service)),
       trackList_(new MprisTrackListAdaptor(this, service)),
+      properties_(new MprisProperties(this, {{kRootInterface, root_, {}},
+                                             {kPlayerInterface, player_, player_->writable()},
+                                             {kTrackListInterface, trackList_, {}}})),
       batcher_(new PropertiesBatcher(connection, QString::fromLatin1(kPath), this)) {
     connect(
         &service, &PlayerService::playerPropertiesChanged, this,

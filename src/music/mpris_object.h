@@ -8,13 +8,14 @@
 namespace kelo {
 
 class MprisPlayerAdaptor;
+class MprisProperties;
 class MprisRootAdaptor;
 class MprisTrackListAdaptor;
 class PlayerService;
 class PropertiesBatcher;
 
-// The object at /org/mpris/MediaPlayer2: the three MPRIS2 adaptors over one PlayerService, with
-// their change signals. UI thread only.
+// The object at /org/mpris/MediaPlayer2: the three MPRIS2 adaptors over one PlayerService, their
+// properties interface and their change signals. UI thread only.
 class MprisObject : public QObject, public QDBusContext {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ private:
     MprisRootAdaptor* root_;
     MprisPlayerAdaptor* player_;
     MprisTrackListAdaptor* trackList_;
+    MprisProperties* properties_;
     PropertiesBatcher* batcher_;
 };
 

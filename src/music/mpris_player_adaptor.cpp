@@ -11,32 +11,41 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, PlayerService& service)
     connect(&service_, &PlayerService::seeked, this, &MprisPlayerAdaptor::Seeked);
 }
 
+QHash<QString, MprisProperties::Writable> MprisPlayerAdaptor::writable() const {
+    PlayerService& service = service_;
+    return {
+        {QStringLiteral("LoopStatus"),
+         {QStringLiteral("s"),
+          [&service](const QVariant& v) { return service.setLoopStatus(v.toString()); }}},
+        {QStringLiteral("Rate"),
+         {QStringLiteral("d"),
+          [&service](const QVariant& v) { return service.setRate(v.toDouble()); }}},
+        {QStringLiteral("Shuffle"),
+         {QStringLiteral("b"),
+          [&service](const QVariant& v) {
+              service.setShuffle(v.toBool());
+              return true;
+          }}},
+        {QStringLiteral("Volume"),
+         {QStringLiteral("d"),
+          [&service](const QVariant& v) { return service.setVolume(v.toDouble()); }}},
+    };
+}
+
 QString MprisPlayerAdaptor::playbackStatus() const {
     return service_.playbackStatus();
 }
 QString MprisPlayerAdaptor::loopStatus() const {
     return service_.loopStatus();
 }
-void MprisPlayerAdaptor::setLoopStatus(const QString& value) {
-    service_.setLoopStatus(value);
-}
-void MprisPlayerAdaptor::setRate(double value) {
-    service_.setRate(value);
-}
 bool MprisPlayerAdaptor::shuffle() const {
     return service_.shuffle();
-}
-void MprisPlayerAdaptor::setShuffle(bool on) {
-    service_.setShuffle(on);
 }
 QVariantMap MprisPlayerAdaptor::metadata() const {
     return service_.metadata();
 }
 double MprisPlayerAdaptor::volume() const {
     return service_.volume();
-}
-void MprisPlayerAdaptor::setVolume(double value) {
-    service_.setVolume(value);
 }
 qlonglong MprisPlayerAdaptor::position() const {
     return service_.position();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "music/mpris_properties.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
+#include <QHash>
 #include <QVariantMap>
 
 namespace kelo {
@@ -58,11 +61,11 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
                 "    </property>\n"
                 "  </interface>\n")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(QString LoopStatus READ loopStatus WRITE setLoopStatus)
-    Q_PROPERTY(double Rate READ rate WRITE setRate)
-    Q_PROPERTY(bool Shuffle READ shuffle WRITE setShuffle)
+    Q_PROPERTY(QString LoopStatus READ loopStatus)
+    Q_PROPERTY(double Rate READ rate)
+    Q_PROPERTY(bool Shuffle READ shuffle)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume WRITE setVolume)
+    Q_PROPERTY(double Volume READ volume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
@@ -75,16 +78,15 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
 public:
     MprisPlayerAdaptor(QObject* parent, PlayerService& service);
 
+    // LoopStatus, Rate, Shuffle and Volume, which callers set through MprisProperties.
+    QHash<QString, MprisProperties::Writable> writable() const;
+
     QString playbackStatus() const;
     QString loopStatus() const;
-    void setLoopStatus(const QString& value);
     double rate() const { return 1.0; }
-    void setRate(double value);
     bool shuffle() const;
-    void setShuffle(bool on);
     QVariantMap metadata() const;
     double volume() const;
-    void setVolume(double value);
     qlonglong position() const;
     bool canGoNext() const;
     bool canGoPrevious() const;

@@ -124,7 +124,7 @@ QString PlayerService::loopStatus() const {
     return QStringLiteral("None");
 }
 
-void PlayerService::setLoopStatus(const QString& value) {
+bool PlayerService::setLoopStatus(const QString& value) {
     Loop loop;
     if (value == u"None")
         loop = Loop::None;
@@ -133,10 +133,11 @@ void PlayerService::setLoopStatus(const QString& value) {
     else if (value == u"Playlist")
         loop = Loop::Playlist;
     else
-        return;
+        return false;
     ChangeGuard guard(*this);
     loop_ = loop;
     publishPlan();
+    return true;
 }
 
 void PlayerService::setShuffle(bool on) {
@@ -145,16 +146,19 @@ void PlayerService::setShuffle(bool on) {
     publishPlan();
 }
 
-void PlayerService::setVolume(double value) {
-    if (std::isnan(value)) return;
+bool PlayerService::setVolume(double value) {
+    if (std::isnan(value)) return false;
     ChangeGuard guard(*this);
     volume_ = std::clamp(value, 0.0, 1.0);
     engine_.setVolume(volume_);
+    return true;
 }
 
-void PlayerService::setRate(double value) {
-    // Only the normal rate is offered; a rate of 0 means pause.
+bool PlayerService::setRate(double value) {
+    if (std::isnan(value)) return false;
+    // Only the normal rate is offered, and other rates are ignored; a rate of 0 means pause.
     if (value == 0.0) pause();
+    return true;
 }
 
 QVariantMap PlayerService::metadata() const {

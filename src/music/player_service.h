@@ -34,13 +34,14 @@ public:
     enum class Loop { None, Track, Playlist };
 
     QString playbackStatus() const;
+    // The setters answer false, changing nothing, for a value that is none of the property's.
     QString loopStatus() const;
-    void setLoopStatus(const QString& value);
+    bool setLoopStatus(const QString& value);
     bool shuffle() const { return queue_.shuffle(); }
     void setShuffle(bool on);
     double volume() const { return volume_; }
-    void setVolume(double value);
-    void setRate(double value);
+    bool setVolume(double value);
+    bool setRate(double value);
     QVariantMap metadata() const;
     qint64 position() const;
     bool canGoNext() const;

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,8 +104,7 @@ TEST_F(BadInputTest, OpenUriRefusesWhatItCannotPlay) {
 
 TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
     const QString before = state();
-    const QVariant path =
-        QVariant::fromValue(QDBusObjectPath("/org/kelo/track/0"));
+    const QVariant path = QVariant::fromValue(QDBusObjectPath("/org/kelo/track/0"));
     struct Call {
         const char* interface;
         const char* method;
@@ -133,6 +133,8 @@ TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
          "Set",
          {P::kPlayer, "Volume", QVariant::fromValue(QDBusVariant(QString("loud")))},
          true},
+        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Volume"}, true},
+        {"org.freedesktop.DBus.Properties", "Set", {P::kPlayer, "Volume", 0.5}, true},
         {"org.freedesktop.DBus.Properties", "Get", {P::kPlayer, "Nonsense"}, true},
         {"org.freedesktop.DBus.Properties", "GetAll", {"org.example.Nothing"}, true},
     };
@@ -141,17 +143,152 @@ TEST_F(BadInputTest, MalformedCallsGetErrorsOrAreIgnored) {
         EXPECT_EQ(reply.type(), c.error ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage)
             << c.method << " " << reply.errorName().toStdString();
     }
-    // Values outside a property's range are dropped.
-    for (const auto& [name, value] :
-         std::vector<std::pair<const char*, QVariant>>{{"Volume", std::nan("")},
-                                                       {"LoopStatus", "Sometimes"},
-                                                       {"LoopStatus", "none"},
-                                                       {"Rate", 4.0}}) {
-        EXPECT_EQ(music->set(P::kPlayer, name, value).type(), QDBusMessage::ReplyMessage) << name;
-    }
+    // Rates other than the normal one are ignored, as MPRIS2 allows.
+    for (const double rate : {4.0, 0.5, -1.0, std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(music->set(P::kPlayer, "Rate", rate).type(), QDBusMessage::ReplyMessage) << rate;
     EXPECT_EQ(music->get(P::kPlayer, "Volume").toDouble(), 1.0);
     EXPECT_EQ(music->get(P::kPlayer, "Rate").toDouble(), 1.0);
     EXPECT_EQ(state(), before);
+}
+
+TEST_F(BadInputTest, SetRefusesValuesOfAnotherTypeOrOutsideTheProperty) {
+    // A state apart from the defaults, so that a value converted to a default would show.
+    ASSERT_EQ(music->set(P::kPlayer, "Volume", 0.25).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->set(P::kPlayer, "Shuffle", true).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
+    const QString before = state();
+    ASSERT_TRUE(before.contains("Volume=0.25") && before.contains("Shuffle=true") &&
+                before.contains("LoopStatus=Playlist"))
+        << before.toStdString();
+    // Announced changes, in order; waiting for each keeps one Set's signal apart from the next.
+    std::size_t seen = 0;
+    QStringList announced;
+    auto announcedUntil = [&](const char* property, const QVariant& value) {
+        return waitFor([&] {
+            for (; seen < music->changes.size(); ++seen) {
+                const auto& change = music->changes[seen];
+                if (change.interface != P::kPlayer) continue;
+                for (auto it = change.values.cbegin(); it != change.values.cend(); ++it)
+                    if (it.key() != "CanGoNext" && it.key() != "CanGoPrevious")
+                        announced << it.key() + "=" + it->toString();
+                if (change.values.value(property) == value) {
+                    ++seen;
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(announcedUntil("LoopStatus", "Playlist"));
+    announced.clear();
+
+    const char* invalid = "org.freedesktop.DBus.Error.InvalidArgs";
+    const char* readOnly = "org.freedesktop.DBus.Error.PropertyReadOnly";
+    const char* unknownProperty = "org.freedesktop.DBus.Error.UnknownProperty";
+    const char* unknownInterface = "org.freedesktop.DBus.Error.UnknownInterface";
+    const QVariant nan = std::nan("");
+    const QVariant zeroRates[] = {"0", 0, false};
+    struct Case {
+        const char* interface;
+        const char* property;
+        QVariant value;
+        const char* error;
+    } cases[] = {
+        {P::kPlayer, "Volume", "loud", invalid},
+        {P::kPlayer, "Volume", "0.5", invalid},
+        {P::kPlayer, "Volume", 0, invalid},
+        {P::kPlayer, "Volume", qlonglong(1), invalid},
+        {P::kPlayer, "Volume", false, invalid},
+        {P::kPlayer, "Volume", QStringList{"0.5"}, invalid},
+        {P::kPlayer, "Volume", QVariant::fromValue(QDBusVariant(0.5)), invalid},
+        {P::kPlayer, "Volume", nan, invalid},
+        {P::kPlayer, "LoopStatus", "Bogus", invalid},
+        {P::kPlayer, "LoopStatus", "none", invalid},
+        {P::kPlayer, "LoopStatus", "", invalid},
+        {P::kPlayer, "LoopStatus", true, invalid},
+        {P::kPlayer, "LoopStatus", 0, invalid},
+        {P::kPlayer, "LoopStatus", QStringList{"None"}, invalid},
+        {P::kPlayer, "Shuffle", "false", invalid},
+        {P::kPlayer, "Shuffle", "no", invalid},
+        {P::kPlayer, "Shuffle", 0, invalid},
+        {P::kPlayer, "Shuffle", 0.0, invalid},
+        {P::kPlayer, "Shuffle", QVariant::fromValue(uchar(0)), invalid},
+        {P::kPlayer, "Rate", zeroRates[0], invalid},
+        {P::kPlayer, "Rate", zeroRates[1], invalid},
+        {P::kPlayer, "Rate", zeroRates[2], invalid},
+        {P::kPlayer, "Rate", nan, invalid},
+        {"", "Volume", "0.5", invalid},
+        {"", "Shuffle", 0, invalid},
+        {P::kPlayer, "PlaybackStatus", "Playing", readOnly},
+        {P::kPlayer, "Position", qlonglong(0), readOnly},
+        {P::kPlayer, "Metadata", QVariantMap{}, readOnly},
+        {P::kPlayer, "CanControl", false, readOnly},
+        {P::kPlayer, "MaximumRate", 2.0, readOnly},
+        {P::kRoot, "Identity", "Other", readOnly},
+        {P::kTrackList, "CanEditTracks", true, readOnly},
+        {"", "CanGoNext", false, readOnly},
+        {P::kPlayer, "Nonsense", 1.0, unknownProperty},
+        {P::kPlayer, "volume", 0.5, unknownProperty},
+        {P::kPlayer, "objectName", "x", unknownProperty},
+        {P::kRoot, "Volume", 0.5, unknownProperty},
+        {"", "Nonsense", 0.5, unknownProperty},
+        {"org.example.Nothing", "Volume", 0.5, unknownInterface},
+        {"org.freedesktop.DBus.Properties", "Volume", 0.5, unknownInterface},
+    };
+    for (const Case& c : cases) {
+        const QDBusMessage reply = music->set(c.interface, c.property, c.value);
+        const std::string what =
+            std::string(c.interface) + " " + c.property + " " + c.value.typeName();
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << what;
+        EXPECT_EQ(reply.errorName(), QString(c.error)) << what;
+        EXPECT_FALSE(reply.errorMessage().isEmpty()) << what;
+    }
+    EXPECT_EQ(state(), before);
+    // The next change's signal comes after any that the refusals could have caused.
+    ASSERT_EQ(music->set(P::kPlayer, "Volume", 0.5).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(announcedUntil("Volume", 0.5));
+    EXPECT_EQ(announced, QStringList{"Volume=0.5"});
+    announced.clear();
+
+    // Values of the right type keep working, with Volume held between 0 and 1.
+    struct Good {
+        const char* interface;
+        const char* property;
+        QVariant value;
+        QVariant after;
+    } goods[] = {
+        {P::kPlayer, "Volume", 0.75, 0.75},
+        {P::kPlayer, "Volume", -0.5, 0.0},
+        {P::kPlayer, "Volume", 1.7, 1.0},
+        {"", "Volume", 0.4, 0.4},
+        {P::kPlayer, "LoopStatus", "Track", "Track"},
+        {P::kPlayer, "LoopStatus", "None", "None"},
+        {P::kPlayer, "Shuffle", false, false},
+        {"", "Shuffle", true, true},
+        {P::kPlayer, "LoopStatus", "Playlist", "Playlist"},
+    };
+    for (const Good& g : goods) {
+        const QDBusMessage reply = music->set(g.interface, g.property, g.value);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+            << g.property << " " << reply.errorMessage().toStdString();
+        EXPECT_EQ(music->get(P::kPlayer, g.property), g.after) << g.property;
+        EXPECT_TRUE(announcedUntil(g.property, g.after)) << g.property;
+    }
+    EXPECT_EQ(announced, (QStringList{"Volume=0.75", "Volume=0", "Volume=1", "Volume=0.4",
+                                      "LoopStatus=Track", "LoopStatus=None", "Shuffle=false",
+                                      "Shuffle=true", "LoopStatus=Playlist"}));
+
+    // A rate of 0 pauses, and nothing else that only converts to 0 does. With the list looping,
+    // playback goes on however long the calls take.
+    ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(waitFor([&] { return music->status() == "Playing"; }));
+    for (const QVariant& rate : zeroRates)
+        EXPECT_EQ(music->set(P::kPlayer, "Rate", rate).errorName(), invalid) << rate.typeName();
+    EXPECT_EQ(music->status(), "Playing");
+    ASSERT_EQ(music->set(P::kPlayer, "Rate", 1.0).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->status(), "Playing");
+    ASSERT_EQ(music->set(P::kPlayer, "Rate", 0.0).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->status(), "Paused");
 }
 
 TEST_F(BadInputTest, BurstsOfCallsLeaveAConsistentAnsweringPlayer) {

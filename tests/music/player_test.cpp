@@ -583,7 +583,10 @@ TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
             members[interface] << reader.name().toString() + " " + attrs.value("name").toString();
     }
     ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    EXPECT_TRUE(members.contains("org.freedesktop.DBus.Properties"));
+    // Described once, though kelo-music answers it itself.
+    EXPECT_EQ(members.value("org.freedesktop.DBus.Properties"),
+              (QStringList{"method Get", "method Set", "method GetAll",
+                           "signal PropertiesChanged"}));
     EXPECT_EQ(members.value(P::kRoot),
               (QStringList{"method Raise", "method Quit", "property CanQuit b read",
                            "property CanRaise b read", "property HasTrackList b read",
