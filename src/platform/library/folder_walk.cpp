@@ -75,18 +75,41 @@ public:
     bool lost() const { return lost_; }
 
     // `folder` is canonical.
-    void walk(const std::string& folder) {
-        if (lost_) return;
+    void walkRoot(const std::string& folder) {
         struct stat st {};
         if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             checkRoot();
             return;
         }
-        if (!visited_.insert({st.st_dev, st.st_ino}).second) return;
-        if (onPseudoFileSystem(folder)) return;
+        if (!enter(folder, st, 0)) return;
+        walk(folder, open(folder.c_str(), openFlags), st.st_dev, 0);
+    }
 
-        DIR* dir = opendir(folder.c_str());
+private:
+    static constexpr int openFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+    // Whether the folder `st` describes is to be walked: not met before, and not on a pseudo
+    // file system (another mount, so another device than `parentDevice`).
+    bool enter(const std::string& folder, const struct stat& st, dev_t parentDevice) {
+        if (!visited_.insert({st.st_dev, st.st_ino}).second) return false;
+        return st.st_dev == parentDevice || !onPseudoFileSystem(folder);
+    }
+
+    // Walks the folder open as `fd` (taken; -1 when it could not be opened) at canonical path
+    // `folder`, which lies on `device`. Its subfolders are opened through it by name, which
+    // spares the kernel a look-up of every whole path.
+    void walk(const std::string& folder, int fd, dev_t device, int depth) {
+        if (fd < 0) {
+            checkRoot();
+            return;
+        }
+        if (lost_) {
+            close(fd);
+            return;
+        }
+        DIR* dir = fdopendir(fd);
         if (!dir) {
+            close(fd);
             checkRoot();
             return;
         }
@@ -96,22 +119,28 @@ public:
             if (name == "." || name == "..") continue;
             names.emplace_back(name);
         }
-        const int fd = dirfd(dir);
         std::sort(names.begin(), names.end());
 
         const QString folderName = decodeName(folder);
-        std::vector<std::string> subfolders;
+        struct Subfolder {
+            std::string path;
+            const std::string* name; // null when reached through a link
+            struct stat st;
+        };
+        std::vector<Subfolder> subfolders;
         for (const std::string& name : names) {
             struct stat entry {};
             if (fstatat(fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
             std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+            const std::string* own = &name;
             if (S_ISLNK(entry.st_mode)) {
                 if (fstatat(fd, name.c_str(), &entry, 0) != 0) continue; // dangling
                 path = realPath(path);
                 if (path.empty()) continue;
+                own = nullptr;
             }
             if (S_ISDIR(entry.st_mode)) {
-                subfolders.push_back(std::move(path));
+                subfolders.push_back({std::move(path), own, entry});
             } else if (S_ISREG(entry.st_mode)) {
                 WalkedFile file;
                 file.path = decodeName(path);
@@ -121,16 +150,30 @@ public:
                 visit_(file);
             }
         }
-        closedir(dir);
-        for (const std::string& subfolder : subfolders)
-            walk(subfolder);
+        // Below some depth the folder is closed first, so a deep tree never holds more than
+        // that many open.
+        const bool nested = depth + 1 < maxOpenDepth;
+        if (!nested) {
+            closedir(dir);
+            dir = nullptr;
+        }
+        for (const Subfolder& subfolder : subfolders) {
+            if (lost_) break;
+            if (!enter(subfolder.path, subfolder.st, device)) continue;
+            const int child = nested && subfolder.name
+                                  ? openat(fd, subfolder.name->c_str(), openFlags | O_NOFOLLOW)
+                                  : open(subfolder.path.c_str(), openFlags);
+            walk(subfolder.path, child, subfolder.st.st_dev, depth + 1);
+        }
+        if (dir) closedir(dir);
     }
 
-private:
     // A folder that vanished or was refused may mean the root itself went.
     void checkRoot() {
         if (!root_.intact()) lost_ = true;
     }
+
+    static constexpr int maxOpenDepth = 64;
 
     const FolderWalk::Visit& visit_;
     const FolderWalk::Root& root_;
@@ -154,7 +197,7 @@ FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Roo
     if (access(canonical.c_str(), R_OK | X_OK) != 0) return Outcome::Unreadable;
     Root start{canonical, st.st_dev, st.st_ino};
     Walker walker(visit, start);
-    walker.walk(canonical);
+    walker.walkRoot(canonical);
     const bool lost = walker.lost() || !start.intact();
     if (walked) *walked = std::move(start);
     return lost ? Outcome::Lost : Outcome::Walked;

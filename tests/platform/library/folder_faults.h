@@ -3,10 +3,10 @@
 #include <QString>
 #include <functional>
 
-// Faults injected into the library reader's walk: the test program's own opendir() runs an
-// action just before a chosen folder is opened, as if another process acted at that moment.
-// Linking folder_faults.cpp replaces opendir() for the whole test program; without an action set
-// it only passes calls on. Main thread of a test sets and clears the action.
+// Faults injected into the library reader's walk: the test program's own opendir(), and open()
+// and openat() of folders (O_DIRECTORY), run an action just before a chosen folder is opened, as
+// if another process acted at that moment. Linking folder_faults.cpp replaces those functions for
+// the whole test program; without an action set they only pass calls on. Main thread of a test sets and clears the action.
 namespace kelo::testing {
 
 // Runs `action` once, just before the first opendir() of `folder` (a canonical path).
