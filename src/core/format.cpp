@@ -27,8 +27,9 @@ std::string clock(double seconds) {
 }
 
 std::string hexID(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIX64, value);
+    std::string text(16, '0');
+    for (std::size_t i = 16; i-- > 0; value >>= 4)
+        text[i] = "0123456789ABCDEF"[value & 0xF];
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -22,21 +23,23 @@ std::string utf8(const std::optional<QString>& text) {
 } // namespace
 
 LoadedLibrary buildLoadedLibrary(std::shared_ptr<const MediaLibrary> library) {
-    std::optional<std::unordered_set<std::string>> members;
+    std::optional<std::unordered_set<std::uint64_t>> members;
     for (const MediaPlaylist& playlist : library->allPlaylists) {
         if (playlist.distinguishedKind != DistinguishedKind::Music) continue;
-        members.emplace();
+        members.emplace(playlist.items.size());
         for (const MediaItemPtr& item : playlist.items)
-            members->insert(Format::hexID(item->persistentID));
+            members->insert(item->persistentID);
         break;
     }
 
     std::vector<Track> tracks;
+    tracks.reserve(library->allMediaItems.size());
     auto items = std::make_shared<LibraryItemMap>();
+    items->reserve(library->allMediaItems.size());
     for (const MediaItemPtr& item : library->allMediaItems) {
         if (item->mediaKind != MediaKind::Song) continue;
         const std::string id = Format::hexID(item->persistentID);
-        const bool inLibrary = !members || members->count(id) > 0;
+        const bool inLibrary = !members || members->count(item->persistentID) > 0;
         tracks.emplace_back(id, utf8(item->title), utf8(item->artistName),
                             utf8(item->album.albumArtist), utf8(item->album.title),
                             utf8(item->genre), item->trackNumber,

@@ -133,8 +133,9 @@ private:
         default:
             break;
         }
-        if (byPath_.count(file.path)) {
-            rootOrder_.push_back(byPath_[file.path]); // the same file by two names
+        const auto [known, added] = byPath_.try_emplace(file.path, found_.size());
+        if (!added) {
+            rootOrder_.push_back(known->second); // the same file by two names
             return;
         }
         Found found;
@@ -144,7 +145,6 @@ private:
         found.regular = true;
         found.stamp = file.stamp;
         found.underRoot = underRoot;
-        byPath_.emplace(file.path, found_.size());
         rootOrder_.push_back(found_.size());
         found_.push_back(std::move(found));
     }
@@ -212,13 +212,14 @@ private:
         stats_.cacheUsed = memory.fromCacheFile;
 
         std::vector<Found*> pending;
-        std::unordered_set<QString> seen;
-        seen.reserve(found_.size());
+        // Found paths are distinct, so when every one is remembered and as many are remembered,
+        // none of the remembered files is gone.
+        std::size_t remembered = 0;
         for (Found& found : found_) {
             if (found.fileClass != LibraryFileClass::Audio) continue;
             ++stats_.files;
-            seen.insert(found.path);
             const auto at = memory.files.find(found.path);
+            if (at != memory.files.end()) ++remembered;
             if (at != memory.files.end() && at->second.stamp == found.stamp) {
                 found.tags = at->second.tags;
                 continue;
@@ -244,8 +245,14 @@ private:
             changed.emplace_back(found->path, CachedFile{found->stamp, found->tags});
         }
         std::vector<QString> removed;
-        for (const auto& [path, file] : memory.files)
-            if (!seen.count(path)) removed.push_back(path);
+        if (remembered != memory.files.size()) {
+            std::unordered_set<QString> seen;
+            seen.reserve(found_.size());
+            for (const Found& found : found_)
+                if (found.fileClass == LibraryFileClass::Audio) seen.insert(found.path);
+            for (const auto& [path, file] : memory.files)
+                if (!seen.count(path)) removed.push_back(path);
+        }
         if (!root_.intact()) return false;
 
         for (const QString& path : removed) {
@@ -283,8 +290,9 @@ private:
     MediaItemPtr itemOf(const Found& found) const {
         auto item = std::make_shared<MediaItem>();
         item->path = found.path;
-        item->persistentID = PersistentID::fnv1a64(found.path.toUtf8().toStdString());
-        item->title = QFileInfo(found.path).completeBaseName();
+        const QByteArray pathBytes = found.path.toUtf8();
+        item->persistentID =
+            PersistentID::fnv1a64(std::string_view(pathBytes.constData(), pathBytes.size()));
         switch (found.fileClass) {
         case LibraryFileClass::Movie:
             item->mediaKind = MediaKind::Movie;
@@ -295,7 +303,9 @@ private:
         default:
             item->mediaKind = found.tags ? MediaKind::Song : MediaKind::Unknown;
         }
-        if (found.tags) {
+        if (!found.tags) {
+            item->title = QFileInfo(found.path).completeBaseName();
+        } else {
             const AudioTags& tags = *found.tags;
             auto present = [](const QString& text) {
                 return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
