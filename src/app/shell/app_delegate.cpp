@@ -41,7 +41,9 @@ void AppDelegate::applicationDidFinishLaunching() {
         player_->start();
     }
 
-    loadLibraryOnActivation(*qGuiApp, *library_, this);
+    // A self-test runs as a core application, which is never activated.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        loadLibraryOnActivation(*gui, *library_, this);
 
     if (!CommandLineTasks::runIfRequested(*controller_, *library_, *player_, settings_) &&
         !interactive) {

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
@@ -39,16 +40,24 @@ int main(int argc, char** argv) {
     // The window and the snapshot draw the same pixels on every machine.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    QApplication app(argc, argv);
+    // Only a run that shows or draws the device needs a GUI application, and with it a platform
+    // plugin; the self-test is a core application.
+    const bool drawsDevice =
+        commandLine.isInteractive() || commandLine.has(QStringLiteral("--snapshot"));
+    const std::unique_ptr<QCoreApplication> app =
+        drawsDevice ? std::make_unique<QApplication>(argc, argv)
+                    : std::make_unique<QCoreApplication>(argc, argv);
     kelo::installUiLanguage();
-    QApplication::setApplicationName(QStringLiteral("kelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
-    kelo::applyDesktopIdentity(app);
+    QCoreApplication::setApplicationName(QStringLiteral("kelo"));
+    if (drawsDevice) {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
+        kelo::applyDesktopIdentity(*qGuiApp);
+    }
 
     // The delegate and the objects it makes live until the process ends.
     auto* delegate = new kelo::AppDelegate(commandLine);
     QTimer::singleShot(0, delegate, &kelo::AppDelegate::applicationDidFinishLaunching);
-    const int status = QApplication::exec();
+    const int status = QCoreApplication::exec();
     // Background readers may still run; the process ends without waiting for them.
     std::fflush(nullptr);
     std::_Exit(status);
