@@ -10,10 +10,11 @@ namespace kelo::UnicodeText {
 namespace {
 
 bool isAscii(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) return false;
-    }
-    return true;
+    // Without an early exit the loop vectorises; library texts are short.
+    unsigned char any = 0;
+    for (unsigned char c : text)
+        any |= c;
+    return any < 0x80;
 }
 
 bool isWellFormed(std::string_view text) {

@@ -57,6 +57,9 @@ LibraryStore::LibraryStore(QString root, QString cachePath, QString playlistsDir
       catalog_(Catalog::empty()), artCache_(artBudget), thumbCache_(thumbBudget) {
     readPool_.setObjectName(QStringLiteral("kelo.library"));
     readPool_.setMaxThreadCount(1);
+    // The reading thread stays between readings, and with it its collation tables, which a new
+    // thread would build again for every activation's reading.
+    readPool_.setExpiryTimeout(-1);
     thumbQueue_.setObjectName(QStringLiteral("kelo.thumbs"));
 }
 
