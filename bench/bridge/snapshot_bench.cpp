@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
@@ -27,6 +29,17 @@ long residentKiB() {
 }
 
 const QString player = QStringLiteral("org.mpris.MediaPlayer2.kelo");
+
+// The future's result, waited for as the application waits: asleep in its event loop until the
+// answer's event arrives (a loop that polls would take a core from the threads that answer).
+template <class T> T awaitAsleep(QFuture<T> future) {
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished()) loop.exec();
+    return future.result();
+}
 
 // The method calls sent to the player, as dbus-monitor sees them on the bus.
 class CallCounter {
@@ -118,27 +131,35 @@ int main(int argc, char** argv) {
             testing::await(bridge.snapshot());
     });
 
-    std::vector<double> times;
-    times.reserve(std::size_t(total));
+    // Interleaved: one snapshot waited for asleep in the event loop, as the application waits,
+    // the next with a loop that polls (the figure of earlier versions of this benchmark).
+    std::vector<double> asleep, polling;
+    asleep.reserve(std::size_t(total));
+    polling.reserve(std::size_t(total));
     long after100 = 0;
     int failures = 0;
     for (int i = 0; i < total; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const auto result = testing::await(bridge.snapshot());
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const auto result =
+            i % 2 == 0 ? awaitAsleep(bridge.snapshot()) : testing::await(bridge.snapshot());
+        (i % 2 == 0 ? asleep : polling).push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!result.ok() || result.value().state != QLatin1String("playing")) ++failures;
         if (i + 1 == 100) after100 = residentKiB();
     }
     const long afterAll = residentKiB();
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(asleep.begin(), asleep.end());
+    std::sort(polling.begin(), polling.end());
     std::printf("bus round trips per snapshot: %.2f (%d calls in %d snapshots)\n",
                 double(calls) / counted, calls, counted);
     std::printf("snapshots: %d (not playing or failed: %d)\n", total, failures);
-    std::printf("snapshot median: %.3f ms\n", sorted[sorted.size() / 2]);
-    std::printf("snapshot p99: %.3f ms\n", sorted[sorted.size() * 99 / 100]);
-    std::printf("snapshot max: %.3f ms\n", sorted.back());
+    const auto print = [](const char* how, const std::vector<double>& sorted) {
+        std::printf("snapshot, %s: median %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms\n", how,
+                    sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10],
+                    sorted[sorted.size() * 99 / 100], sorted.back());
+    };
+    print("waiting asleep (as the application does)", asleep);
+    print("waiting in a polling loop", polling);
     std::printf("resident after 100: %ld KiB\n", after100);
     std::printf("resident after %d: %ld KiB (%+ld KiB)\n", total, afterAll, afterAll - after100);
     return failures == 0 ? 0 : 1;

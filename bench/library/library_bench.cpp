@@ -4,6 +4,7 @@
 //       an artist of its own, all names ending in numbers
 //   kelo_library_bench measure <folder> <cache> [evict]  prints the reading figures; with
 //       "evict", the cold reading starts with the files' pages dropped from the page cache
+//   kelo_library_bench warm <folder> <cache> [runs]      prints the warm figures alone, quickly
 #include "app/library/library_reading.h"
 #include "app/library/library_store.h"
 #include "platform/library/library_fixture.h"
@@ -22,7 +23,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <dirent.h>
 #include <filesystem>
+#include <memory>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -120,6 +124,106 @@ std::size_t plainWalk(const QString& root) {
     return files;
 }
 
+// load(true) and the event loop until the reading is published. The loop sleeps while it waits
+// (processEvents with a time limit would spin, taking a core from the reading).
+void loadAndWait(LibraryStore& store) {
+    store.load(true);
+    while (store.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The lean yardstick, as find(1) walks: one stat of every entry, relative to its open folder.
+std::size_t leanWalk(int folder) {
+    DIR* dir = fdopendir(folder);
+    if (!dir) {
+        close(folder);
+        return 0;
+    }
+    std::size_t files = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode)) ++files;
+        if (S_ISDIR(st.st_mode))
+            files += leanWalk(openat(dirfd(dir), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    closedir(dir);
+    return files;
+}
+
+std::size_t leanWalk(const QString& root) {
+    return leanWalk(open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+double cpuMillis() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+// Wall and CPU times of repeated runs of one piece of work.
+struct Timings {
+    std::vector<double> wall, cpu;
+
+    template <typename F> auto time(F&& work) {
+        const double cpuBefore = cpuMillis();
+        const auto start = Steady::now();
+        auto result = work();
+        wall.push_back(millisSince(start));
+        cpu.push_back(cpuMillis() - cpuBefore);
+        return result;
+    }
+    double medianWall() const { return median(wall); }
+    double medianCpu() const { return median(cpu); }
+};
+
+// The warm figures, each the median of `runs` interleaved runs: the two yardstick walks, the real
+// store's in-process re-read (load(true) to the published catalog) and the catalog build, with
+// the process's CPU time beside the wall time (which a busy machine stretches more). The store's
+// first reading reads the cache file, cold when there is none.
+int measureWarm(const QString& root, const QString& cache, int runs) {
+    LibraryStore store(root, cache, QString(), kelo::Clock::system());
+    const auto load = [&] {
+        loadAndWait(store);
+        return store.status().isReady();
+    };
+    Timings first, lean, bare, reRead, build;
+    if (!first.time(load)) {
+        std::fprintf(stderr, "store reading failed: %s\n", qPrintable(store.status().message()));
+        return 1;
+    }
+    for (int run = 0; run < runs; ++run) {
+        lean.time([&] { return leanWalk(root); });
+        bare.time([&] { return plainWalk(root); });
+        if (!reRead.time(load)) return 1;
+    }
+    std::vector<Track> tracks;
+    for (const auto& [id, track] : store.catalog()->tracksByID())
+        tracks.push_back(*track);
+    const std::vector<PlaylistInfo> playlists = store.catalog()->playlists();
+    for (int run = 0; run < runs; ++run) {
+        std::vector<Track> t = tracks;
+        std::vector<PlaylistInfo> p = playlists;
+        build.time([&] { return std::make_unique<const Catalog>(std::move(t), std::move(p)); });
+    }
+    const auto row = [](const char* what, const Timings& t) {
+        std::printf("  %-44s %8.1f ms wall %8.1f ms CPU\n", what, t.medianWall(), t.medianCpu());
+    };
+    std::printf("warm figures, %zu songs, medians of %d runs:\n", tracks.size(), runs);
+    row("lean walk (one fstatat an entry, as find)", lean);
+    row("bare walk (std::filesystem, 3 stats a file)", bare);
+    row("in-process re-read (load to published)", reRead);
+    row("catalog build", build);
+    std::printf("  re-read = %.2f x lean walk, %.2f x bare walk (wall); %.2f x, %.2f x (CPU)\n",
+                reRead.medianWall() / lean.medianWall(), reRead.medianWall() / bare.medianWall(),
+                reRead.medianCpu() / lean.medianCpu(), reRead.medianCpu() / bare.medianCpu());
+    std::printf("  first load of the process (cache file) %.1f ms\n", first.wall.front());
+    return 0;
+}
+
 int measure(const QString& root, const QString& cache, bool evict) {
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(cache + QLatin1String(suffix));
@@ -174,48 +278,7 @@ int measure(const QString& root, const QString& cache, bool evict) {
                 published = true;
             });
             while (!published)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-    }
-
-    // The real store, warm: load(force) to the published catalog. Its first reading reads the
-    // cache file; the later ones are the in-process re-reads.
-    double firstStoreLoad = 0;
-    std::vector<double> storeLoads;
-    {
-        LibraryStore store(root, cache, QString(), kelo::Clock::system());
-        for (int run = 0; run < 8; ++run) {
-            start = Steady::now();
-            store.load(true);
-            while (store.isLoading())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            const double took = millisSince(start);
-            if (!store.status().isReady()) {
-                std::fprintf(stderr, "store reading failed: %s\n",
-                             qPrintable(store.status().message()));
-                return 1;
-            }
-            if (run == 0)
-                firstStoreLoad = took;
-            else
-                storeLoads.push_back(took);
-        }
-    }
-
-    // The catalog build alone, from the reading's records.
-    std::vector<double> catalogBuilds;
-    {
-        const LoadedLibrary loaded = buildLoadedLibrary(source.read().library);
-        std::vector<Track> tracks;
-        for (const auto& [id, track] : loaded.catalog->tracksByID())
-            tracks.push_back(*track);
-        const std::vector<PlaylistInfo> playlists = loaded.catalog->playlists();
-        for (int run = 0; run < 9; ++run) {
-            std::vector<Track> t = tracks;
-            std::vector<PlaylistInfo> p = playlists;
-            start = Steady::now();
-            const Catalog catalog(std::move(t), std::move(p));
-            catalogBuilds.push_back(millisSince(start));
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     }
 
@@ -229,23 +292,20 @@ int measure(const QString& root, const QString& cache, bool evict) {
                 "with catalog %.0f ms (%.0f songs/s)\n",
                 coldRead, songs / (coldRead / 1000.0), coldRead + coldCatalog,
                 songs / ((coldRead + coldCatalog) / 1000.0));
-    std::printf("bare walk (stat of every file): %.1f ms (median of 7)\n", walk);
+    std::printf("bare walk (std::filesystem, three stats a file): %.1f ms (median of 7)\n", walk);
     std::printf("warm reading: %.1f ms = %.2f x bare walk (files parsed: %d); records and "
                 "catalog %.1f ms; with catalog %.1f ms = %.2f x bare walk\n",
                 warmRead, warmRead / walk, warmParsed, warmCatalog, warmRead + warmCatalog,
                 (warmRead + warmCatalog) / walk);
     std::printf("finished reading to published catalog: %.3f ms (median of 7)\n",
                 median(handovers));
-    const double reRead = median(storeLoads);
-    std::printf("LibraryStore first load(true) of the process (cache file) to published catalog: "
-                "%.1f ms\n",
-                firstStoreLoad);
-    std::printf("in-process warm re-read, load(true) to published catalog: %.1f ms (median of 7) "
-                "= %.2f x bare walk %.1f ms; catalog build %.1f ms (median of 9)\n",
-                reRead, reRead / walk, walk, median(catalogBuilds));
+    // The real store and the catalog build alone; the store's first reading reads the cache file.
+    if (const int failed = measureWarm(root, cache, 15)) return failed;
+    getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (max RSS): %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
 }
+
 
 } // namespace
 
@@ -259,8 +319,12 @@ int main(int argc, char** argv) {
     if ((args.size() == 4 || extra) && args[1] == QLatin1String("measure") &&
         (!extra || args[4] == QLatin1String("evict")))
         return measure(QDir(args[2]).absolutePath(), args[3], extra);
+    if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("warm"))
+        return measureWarm(QDir(args[2]).absolutePath(), args[3],
+                           args.size() == 5 ? std::max(1, args[4].toInt()) : 15);
     std::fprintf(stderr,
-                 "usage: %s generate <folder> <songs> [own] | measure <folder> <cache> [evict]\n",
+                 "usage: %s generate <folder> <songs> [own] | measure <folder> <cache> [evict] | "
+                 "warm <folder> <cache> [runs]\n",
                  argv[0]);
     return 2;
 }
