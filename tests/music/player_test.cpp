@@ -58,12 +58,55 @@ protected:
         return waitFor([&] { return music->currentTitle() == title && music->status() == status; },
                        ms);
     }
-    std::vector<QVariant> statusChanges() const {
-        std::vector<QVariant> statuses;
-        for (const auto& c : music->changes)
-            if (c.interface == P::kPlayer && c.values.contains("PlaybackStatus"))
-                statuses.push_back(c.values.value("PlaybackStatus"));
-        return statuses;
+    std::vector<QVariant> statusChanges() const { return statuses(playerChanges()); }
+    static std::vector<QVariant> statuses(const std::vector<MusicProcess::Changed>& changes) {
+        std::vector<QVariant> list;
+        for (const auto& c : changes)
+            if (c.values.contains("PlaybackStatus"))
+                list.push_back(c.values.value("PlaybackStatus"));
+        return list;
+    }
+    // Every Player change the player announced, in order, for tracks too short to be sure of
+    // catching by polling on a slow machine. `from` skips the first ones.
+    std::vector<MusicProcess::Changed> playerChanges(std::size_t from = 0) const {
+        std::vector<MusicProcess::Changed> list;
+        for (std::size_t i = from; i < music->changes.size(); ++i)
+            if (music->changes[i].interface == P::kPlayer) list.push_back(music->changes[i]);
+        return list;
+    }
+    // The titles of the announced Metadata ("" for none), in order.
+    static QStringList titles(const std::vector<MusicProcess::Changed>& changes) {
+        QStringList list;
+        for (const auto& c : changes)
+            if (c.values.contains("Metadata"))
+                list << qdbus_cast<QVariantMap>(c.values.value("Metadata"))
+                            .value("xesam:title")
+                            .toString();
+        return list;
+    }
+    // The changes up to and including the one that announced `title`; empty until it is.
+    static std::vector<MusicProcess::Changed>
+    untilTitle(const std::vector<MusicProcess::Changed>& changes, const QString& title) {
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            if (titles({changes[i]}) == QStringList{title})
+                return {changes.begin(), changes.begin() + std::ptrdiff_t(i) + 1};
+        return {};
+    }
+    // The values as last announced in `changes`.
+    static QVariantMap announcedState(const std::vector<MusicProcess::Changed>& changes) {
+        QVariantMap state;
+        for (const auto& c : changes)
+            state.insert(c.values);
+        return state;
+    }
+    static QString announcedTrackId(const std::vector<MusicProcess::Changed>& changes) {
+        return qdbus_cast<QVariantMap>(announcedState(changes).value("Metadata"))
+            .value("mpris:trackid")
+            .value<QDBusObjectPath>()
+            .path();
+    }
+    bool waitForAnnounced(const QString& title, std::size_t from = 0, int ms = 8000) {
+        return waitFor([&] { return titles(playerChanges(from)).contains(title); }, ms);
     }
     QStringList tracks() {
         QStringList ids;
@@ -128,7 +171,7 @@ TEST_F(PlayerTest, IdlePlayerReportsEveryPropertyWithItsType) {
 }
 
 TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
-    const QString song = makeAudioFile(file("blue.flac"), 2.0, AudioKind::Flac);
+    const QString song = makeAudioFile(file("blue.flac"), 8.0, AudioKind::Flac);
     tagFlac(song);
     ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("Blue Hour"));
@@ -146,7 +189,7 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
     EXPECT_EQ(meta.value("xesam:trackNumber").toInt(), 3);
     EXPECT_EQ(meta.value("xesam:discNumber").toInt(), 2);
     EXPECT_EQ(meta.value("mpris:length").metaType(), QMetaType::fromType<qlonglong>());
-    EXPECT_NEAR(meta.value("mpris:length").toLongLong(), 2'000'000, 50'000);
+    EXPECT_NEAR(meta.value("mpris:length").toLongLong(), 8'000'000, 50'000);
 
     const QString art = QUrl(meta.value("mpris:artUrl").toString()).toLocalFile();
     EXPECT_TRUE(art.startsWith(home() + "/xdg_cache_home/kelo/art/")) << art.toStdString();
@@ -169,10 +212,12 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
 
 TEST_F(PlayerTest, EachTrackIsAnnouncedOnceWithItsTags) {
     tagFlac(makeAudioFile(file("blue.flac"), 1.0, AudioKind::Flac), "Blue Hour");
-    tagFlac(makeAudioFile(file("red.flac"), 1.0, AudioKind::Flac), "Red Dawn");
+    // Long enough that its end cannot come into the record.
+    tagFlac(makeAudioFile(file("red.flac"), 6.0, AudioKind::Flac), "Red Dawn");
     const QString list = writePlaylist(file("colours.m3u"), {"blue.flac", "red.flac"});
     ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(waitForTrack("Red Dawn", "Playing", 8000)); // by the gapless hand-over
+    ASSERT_TRUE(waitForAnnounced("Red Dawn")); // by the gapless hand-over
+    EXPECT_EQ(music->status(), "Playing");
     waitFor([] { return false; }, 300);
     // Files read for the first time, at the start and at the hand-over: one announcement each,
     // never one with the file name first.
@@ -188,7 +233,7 @@ TEST_F(PlayerTest, EachTrackIsAnnouncedOnceWithItsTags) {
 
 TEST_F(PlayerTest, NamesThatAreNotUtf8PlayWithTheirExactBytes) {
     const QByteArray name = QFile::encodeName(home()) + "/caf\xe9 \xff.wav";
-    ASSERT_EQ(::rename(QFile::encodeName(makeAudioFile(file("plain.wav"), 1.0)).constData(),
+    ASSERT_EQ(::rename(QFile::encodeName(makeAudioFile(file("plain.wav"), 6.0)).constData(),
                        name.constData()),
               0);
     const QString uri = "file://" + QString::fromLatin1(name.toPercentEncoding("/"));
@@ -203,7 +248,7 @@ TEST_F(PlayerTest, NamesThatAreNotUtf8PlayWithTheirExactBytes) {
 
 TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {
     QDir().mkpath(file("album"));
-    const QString song = makeAudioFile(file("album/plain.wav"), 1.0);
+    const QString song = makeAudioFile(file("album/plain.wav"), 6.0);
     for (const char* name : {"front.png", "folder.jpg"}) {
         QFile picture(file(QString("album/") + name));
         ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -216,7 +261,7 @@ TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {
 }
 
 TEST_F(PlayerTest, TransportChangesAreAnnouncedOnceEach) {
-    const QString song = makeAudioFile(file("long tone.wav"), 3.0);
+    const QString song = makeAudioFile(file("long tone.wav"), 30.0);
     ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("long tone"));
     EXPECT_EQ(music->replacedCurrent.size(), 1u);
@@ -264,7 +309,7 @@ TEST_F(PlayerTest, VolumeIsClampedAndAnnounced) {
 }
 
 TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
-    const QString song = makeAudioFile(file("seek.wav"), 4.0);
+    const QString song = makeAudioFile(file("seek.wav"), 8.0);
     ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("seek"));
     const QDBusObjectPath id(music->currentTrackId());
@@ -326,7 +371,7 @@ TEST_F(PlayerTest, SeekAndSetPositionMoveWithinTheCurrentTrackOnly) {
 }
 
 TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
-    makeAudioFile(file("one.wav"), 1.0);
+    makeAudioFile(file("one.wav"), 5.0); // long enough to be looked at while it plays
     makeAudioFile(file("two.flac"), 1.0, AudioKind::Flac);
     makeAudioFile(file("three.ogg"), 1.0, AudioKind::Ogg);
     QDir().mkpath(file("lists"));
@@ -362,12 +407,14 @@ TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
         return std::count(music->metadataChanged.begin(), music->metadataChanged.end(), ids.at(2));
     }));
 
-    ASSERT_TRUE(waitForTrack("two"));
-    ASSERT_TRUE(waitForTrack("three"));
-    EXPECT_EQ(music->currentTrackId(), ids.at(2));
-    EXPECT_EQ(music->get(P::kPlayer, "CanGoNext"), QVariant(false));
+    // The short ones as announced: no polling could be sure to see them on a slow machine.
+    ASSERT_TRUE(waitForAnnounced("three"));
+    const auto untilThree = untilTitle(playerChanges(), "three");
+    EXPECT_EQ(titles(untilThree), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(announcedTrackId(untilThree), ids.at(2));
+    EXPECT_EQ(announcedState(untilThree).value("CanGoNext"), QVariant(false));
     // Advancing within the list never passed through a stop.
-    EXPECT_EQ(statusChanges(), std::vector<QVariant>{QVariant("Playing")});
+    EXPECT_EQ(statuses(untilThree), std::vector<QVariant>{QVariant("Playing")});
 
     ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped"; }));
     EXPECT_TRUE(music->metadata().isEmpty());
@@ -375,11 +422,12 @@ TEST_F(PlayerTest, PlaylistPlaysGaplesslyToTheEndAndStopsWithNoTrack) {
     EXPECT_EQ(tracks(), ids); // the list stays; Play starts it again
     ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("one"));
+    EXPECT_EQ(music->currentTrackId(), ids.at(0));
 }
 
 TEST_F(PlayerTest, NextPreviousAndGoToFollowTheListAndKeepTheState) {
     for (const char* name : {"a", "b", "c"})
-        makeAudioFile(file(QString(name) + ".wav"), 3.0);
+        makeAudioFile(file(QString(name) + ".wav"), 30.0);
     const QString list = writePlaylist(file("abc.m3u"), {"a.wav", "b.wav", "c.wav"});
     ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitForTrack("a"));
@@ -425,14 +473,16 @@ TEST_F(PlayerTest, LoopTrackRepeatsAndLoopPlaylistWraps) {
     EXPECT_EQ(music->currentTrackId(), first);
     EXPECT_EQ(music->status(), "Playing");
 
+    // The one-second tracks as announced, which polling could miss on a slow machine.
+    const std::size_t from = music->changes.size();
     ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(waitForTrack("y"));
-    ASSERT_TRUE(waitForTrack("x"));
-    EXPECT_EQ(music->currentTrackId(), first);
-    const bool announced = std::any_of(music->changes.begin(), music->changes.end(), [](auto& c) {
-        return c.values.value("LoopStatus").toString() == "Playlist";
-    });
-    EXPECT_TRUE(announced);
+    ASSERT_TRUE(waitFor([&] { return titles(playerChanges(from)).size() >= 2; }, 8000));
+    const auto changes = playerChanges(from);
+    EXPECT_EQ(titles(changes).mid(0, 2), (QStringList{"y", "x"}));
+    EXPECT_EQ(announcedTrackId(untilTitle(changes, "x")), first);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const auto& c) {
+        return c.values.value("LoopStatus") == QVariant("Playlist");
+    }));
 }
 
 TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
@@ -461,24 +511,48 @@ TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "None").type(), QDBusMessage::ReplyMessage);
-        ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
-        ASSERT_TRUE(waitForTrack("near"));
-        const QString id = music->currentTrackId();
-        // Within the last second the next file is already queued for the gapless hand-over.
-        ASSERT_TRUE(waitFor(
-            [&] { return music->get(P::kPlayer, "Position").toLongLong() >= 2'300'000; }, 8000));
-        ASSERT_EQ(music->currentTrackId(), id) << "the track ended before the change";
+        // Within the last second the next file is already queued for the gapless hand-over. The
+        // track waits there paused, with the next file still queued, so that however slowly the
+        // calls run it cannot end before the change; one that ended before the pause is tried
+        // again.
+        QString id;
+        for (int attempt = 0; attempt < 5 && id.isEmpty(); ++attempt) {
+            ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "None").type(),
+                      QDBusMessage::ReplyMessage);
+            ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
+            ASSERT_TRUE(waitForTrack("near"));
+            const QString started = music->currentTrackId();
+            ASSERT_TRUE(waitFor(
+                [&] {
+                    return music->get(P::kPlayer, "Position").toLongLong() >= 2'300'000 ||
+                           music->currentTrackId() != started;
+                },
+                8000));
+            ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
+            if (music->currentTrackId() == started) id = started;
+        }
+        ASSERT_FALSE(id.isEmpty()) << "the track always ended before it was paused";
+        const qlonglong at = music->get(P::kPlayer, "Position").toLongLong();
+        ASSERT_GE(at, 2'300'000);
         music->clearSignals();
         ASSERT_EQ(c.change(QDBusObjectPath(id)).type(), QDBusMessage::ReplyMessage);
         if (c.repeats) {
-            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 4000));
+            ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 6000));
             EXPECT_EQ(music->seeks.front(), 0);
         } else {
-            waitFor([] { return false; }, 300);
-            const qlonglong position = music->get(P::kPlayer, "Position").toLongLong();
-            EXPECT_GT(position, 500'000);
-            EXPECT_LT(position, 2'300'000);
+            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }));
+            const qlonglong target = music->seeks.front();
+            EXPECT_GT(target, 500'000);
+            EXPECT_LT(target, at - 500'000);
+            EXPECT_TRUE(waitFor([&] {
+                return std::abs(music->get(P::kPlayer, "Position").toLongLong() - target) < 50'000;
+            }));
+            // Playing on from there, in the same track.
+            ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
+            EXPECT_TRUE(waitFor([&] {
+                return music->get(P::kPlayer, "Position").toLongLong() > target + 200'000;
+            }));
         }
         EXPECT_EQ(music->currentTrackId(), id);
         EXPECT_EQ(music->currentTitle(), "near");
@@ -486,8 +560,10 @@ TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
 }
 
 TEST_F(PlayerTest, UnplayableNextEntriesAreSkippedWithoutCuttingTheTrack) {
-    makeAudioFile(file("whole.wav"), 3.0);
-    makeAudioFile(file("after.wav"), 1.0);
+    // Long enough that the entries are spoilt before the next one is queued, about a second
+    // before the end, and that "after" still plays when looked at.
+    makeAudioFile(file("whole.wav"), 6.0);
+    makeAudioFile(file("after.wav"), 4.0);
     auto write = [&](const char* name, const QByteArray& bytes) {
         QFile f(file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -507,22 +583,31 @@ TEST_F(PlayerTest, UnplayableNextEntriesAreSkippedWithoutCuttingTheTrack) {
         }
         const QString list =
             writePlaylist(file("spoilt.m3u"), {"whole.wav", "text.flac", "empty.mp3", "after.wav"});
+        const std::size_t from = music->changes.size();
         ASSERT_EQ(music->openFile(list).type(), QDBusMessage::ReplyMessage);
-        ASSERT_TRUE(waitForTrack("whole"));
+        ASSERT_TRUE(waitForAnnounced("whole", from));
         if (c.spoilWhilePlaying) {
             write("text.flac", "just some notes\n");
             write("empty.mp3", "");
         }
+        // What was announced after the first track, which polls only the position to wait for.
+        auto followers = [&] {
+            QStringList announced = titles(playerChanges(from));
+            announced = announced.mid(announced.indexOf("whole"));
+            announced.removeAll("whole");
+            return announced;
+        };
         // The furthest the first track got before the next one took over.
         qlonglong furthest = 0;
         ASSERT_TRUE(waitFor(
             [&] {
-                if (music->currentTitle() != "whole") return true;
+                if (!followers().isEmpty()) return true;
                 furthest = std::max(furthest, music->get(P::kPlayer, "Position").toLongLong());
                 return false;
             },
-            8000));
-        EXPECT_GT(furthest, 2'500'000);
+            12000));
+        EXPECT_GT(furthest, 5'500'000);
+        EXPECT_EQ(followers(), QStringList{"after"});
         EXPECT_EQ(music->currentTitle(), "after");
         EXPECT_EQ(music->status(), "Playing");
     }
@@ -531,7 +616,7 @@ TEST_F(PlayerTest, UnplayableNextEntriesAreSkippedWithoutCuttingTheTrack) {
 TEST_F(PlayerTest, ShuffleVisitsEveryEntryOnceAndKeepsTheCurrentOne) {
     QStringList lines;
     for (int i = 0; i < 6; ++i) {
-        makeAudioFile(file(QString("s%1.wav").arg(i)), 0.3);
+        makeAudioFile(file(QString("s%1.wav").arg(i)), 6.0);
         lines << QString("s%1.wav").arg(i);
     }
     const QString list = writePlaylist(file("six.m3u"), lines);
@@ -584,9 +669,9 @@ TEST_F(PlayerTest, IntrospectionShowsExactlyTheMprisInterfaces) {
     }
     ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     // Described once, though kelo-music answers it itself.
-    EXPECT_EQ(members.value("org.freedesktop.DBus.Properties"),
-              (QStringList{"method Get", "method Set", "method GetAll",
-                           "signal PropertiesChanged"}));
+    EXPECT_EQ(
+        members.value("org.freedesktop.DBus.Properties"),
+        (QStringList{"method Get", "method Set", "method GetAll", "signal PropertiesChanged"}));
     EXPECT_EQ(members.value(P::kRoot),
               (QStringList{"method Raise", "method Quit", "property CanQuit b read",
                            "property CanRaise b read", "property HasTrackList b read",
