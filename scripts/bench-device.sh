@@ -11,7 +11,7 @@ build="${KELO_BUILD_DIR:-$root/build/release}"
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel 8 --target kelo kelo_device_bench >/dev/null
+cmake --build "$build" --parallel "${KELO_JOBS:-5}" --target kelo kelo_device_bench >/dev/null
 
 work=$(mktemp -d)
 pids=()
@@ -27,6 +27,8 @@ export KELO_LIBRARY="$work/library"
 export KELO_PLAYER=kelo-bench-nobody
 mkdir -p "$KELO_LIBRARY" "$XDG_CONFIG_HOME"
 kelo="$build/bin/kelo"
+# The figures are only as quiet as the machine.
+echo "== load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 echo "== one frame at 2 pixels per point (software scene graph, one thread)"
 QT_QPA_PLATFORM=offscreen taskset -c 0 "$build/bin/kelo_device_bench" --benchmark_format=console 2>/dev/null \
@@ -89,3 +91,4 @@ measure() { # name, kelo arguments...
 echo "== interactive kelo under Xvfb, after 5 s of start-up"
 measure lock
 measure home --unlocked
+echo "== load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -15,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
@@ -47,9 +48,12 @@ struct Device {
     QQuickItem* view = nullptr;
 };
 
+// Made on first use and gone before the application object, which its window needs.
+std::unique_ptr<Device> made;
+
 Device& device() {
-    static Device made;
-    return made;
+    if (!made) made = std::make_unique<Device>();
+    return *made;
 }
 
 void frame(benchmark::State& state) {
@@ -115,5 +119,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    made.reset();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/views/ribbons_item.h"
 
+#include "app/views/one_thread_paint.h"
 #include "app/views/ribbons.h"
 
 #include <QDateTime>
@@ -18,7 +19,13 @@ void RibbonCanvas::setTime(double time) {
     update();
 }
 
-void RibbonCanvas::paint(QPainter* painter) { Ribbons::draw(*painter, size(), time_); }
+// The painter draws on the node's raster pixmap, an image underneath; the GUI thread waits while
+// the pool thread uses it.
+void RibbonCanvas::paint(QPainter* painter) {
+    const QSizeF size = this->size();
+    const double t = time_;
+    paintOnOneThread([painter, size, t] { Ribbons::draw(*painter, size, t); });
+}
 
 double RibbonCanvas::now() { return Ribbons::referenceTime(QDateTime::currentDateTimeUtc()); }
 
