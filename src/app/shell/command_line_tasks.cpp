@@ -30,7 +30,7 @@ void warn(const CommandLineTasks::Environment& environment, const QString& line)
 void waitThen(LibraryStore& library, int checks, const Environment& environment,
               KeloController& context, std::function<void()> then) {
     waitForLibrary([&library] { return library.status().isLoading(); }, checks, environment.clock,
-                   &context, std::move(then));
+                   &context, std::move(then), &library, &LibraryStore::statusChanged);
 }
 
 void runSelfTest(KeloController& controller, LibraryStore& library,

@@ -3,6 +3,8 @@
 #include "support/manual_clock.h"
 
 #include <QObject>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -73,6 +75,51 @@ TEST(LibraryWait, PausesOnlyWhileLoadingAndNeverPastItsChecks) {
         ASSERT_TRUE(done) << c.checks << " " << c.loadingFor.count();
         EXPECT_EQ(*done, c.expectedDone) << c.checks << " " << c.loadingFor.count();
         EXPECT_EQ(clock.pendingCount(), 0U);
+    }
+}
+
+// The reading's own announcement ends the wait at once; announcements while it still loads and
+// after the wait changed nothing, and the checks still bound a reading that never announces.
+TEST(LibraryWait, EndsWhenTheReadingAnnouncesItsEnd) {
+    struct Case {
+        std::chrono::milliseconds loadingFor; // when the reading ends and says so; 0: never says
+        std::vector<std::chrono::milliseconds> announced; // announcements while loading
+        std::chrono::milliseconds expectedDone;
+    };
+    const Case cases[] = {
+        {0ms, {}, 0ms},
+        {100ms, {}, 100ms},
+        {1100ms, {300ms, 600ms}, 1100ms},
+        {30000ms, {1000ms}, 20000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadingFor.count());
+        ManualClock clock;
+        QObject context, library;
+        bool loading = c.loadingFor > 0ms;
+        int calls = 0;
+        std::optional<std::chrono::steady_clock::duration> done;
+        const auto start = clock.now();
+        waitForLibrary([&] { return loading; }, 80, clock, &context,
+                       [&] {
+                           ++calls;
+                           done = clock.now() - start;
+                       },
+                       &library, &QObject::objectNameChanged);
+        for (auto at : c.announced) {
+            clock.advance(at - (clock.now() - start));
+            library.setObjectName(QString::number(at.count()));
+        }
+        if (c.loadingFor > 0ms && c.loadingFor < 20000ms) {
+            clock.advance(c.loadingFor - (clock.now() - start));
+            loading = false;
+            library.setObjectName(QStringLiteral("read"));
+        }
+        clock.advance(30s);
+        library.setObjectName(QStringLiteral("read again"));
+        ASSERT_TRUE(done);
+        EXPECT_EQ(*done, c.expectedDone);
+        EXPECT_EQ(calls, 1);
     }
 }
 
