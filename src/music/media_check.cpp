@@ -1,7 +1,7 @@
 #include "music/media_check.h"
 
-#include "music/byte_path.h"
 #include "music/media_probe.h"
+#include "platform/files/byte_path.h"
 
 #include <QFile>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "music/playback_engine.h"
 
-#include "music/byte_path.h"
 #include "music/media_check.h"
+#include "platform/files/byte_path.h"
 
 #include <QFileInfo>
 #include <utility>

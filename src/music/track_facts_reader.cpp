@@ -1,6 +1,6 @@
 #include "music/track_facts_reader.h"
 
-#include "music/byte_path.h"
+#include "platform/files/byte_path.h"
 #include "platform/files/staged_file.h"
 #include "platform/library/audio_tags.h"
 #include "platform/library/library_file_class.h"
@@ -102,7 +102,7 @@ TrackFacts readTrackFacts(const QString& path) {
     }
     // No embedded picture: a cover, folder or front picture beside the file.
     if (art.isEmpty()) art = folderArtIn(QFileInfo(path).absolutePath());
-    if (!art.isEmpty()) facts.artUrl = QUrl::fromLocalFile(art).toString(QUrl::FullyEncoded);
+    if (!art.isEmpty()) facts.artUrl = BytePath::fileUri(art);
     return facts;
 }
 

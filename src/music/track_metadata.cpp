@@ -1,6 +1,6 @@
 #include "music/track_metadata.h"
 
-#include "music/byte_path.h"
+#include "platform/files/byte_path.h"
 
 #include <QFileInfo>
 #include <QUrl>

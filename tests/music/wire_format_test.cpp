@@ -1,6 +1,6 @@
-#include "music/byte_path.h"
 #include "music/media_check.h"
 #include "music/track_metadata.h"
+#include "platform/files/byte_path.h"
 #include "platform/library/unprivileged_rerun.h"
 #include "qt_printers.h"
 

@@ -1,4 +1,4 @@
-#include "music/byte_path.h"
+#include "platform/files/byte_path.h"
 
 #include <QUrl>
 
@@ -44,16 +44,18 @@ qsizetype utf8Length(const QByteArray& bytes, qsizetype at) {
 QString fromBytes(const QByteArray& bytes) {
     QString path;
     path.reserve(bytes.size());
+    qsizetype start = 0; // of the run of valid UTF-8 not yet decoded
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = utf8Length(bytes, at);
-        if (length == 0) {
-            path += QChar(char16_t(kFirstEscape + static_cast<unsigned char>(bytes[at]) - 0x80));
-            ++at;
-        } else {
-            path += QString::fromUtf8(bytes.constData() + at, length);
+        if (length > 0) {
             at += length;
+            continue;
         }
+        path += QString::fromUtf8(bytes.constData() + start, at - start);
+        path += QChar(char16_t(kFirstEscape + static_cast<unsigned char>(bytes[at]) - 0x80));
+        start = ++at;
     }
+    path += QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
     return path;
 }
 
@@ -86,6 +88,16 @@ QString fileUri(const QString& path) {
     if (QString::fromUtf8(bytes).toUtf8() == bytes && fromBytes(bytes) == path)
         return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+QString ofFileUrl(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    const QString path =
+        fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    // As QUrl::toLocalFile() does: a file on another host is named in the UNC form.
+    const QString host = url.host();
+    if (!host.isEmpty() && host != u"localhost") return QStringLiteral("//") + host + path;
+    return path;
 }
 
 } // namespace kelo::BytePath

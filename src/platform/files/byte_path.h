@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QUrl;
+
 // File names on Linux are bytes and need not be UTF-8. The player keeps a path as a QString in
 // which each byte that is not part of valid UTF-8 stands as the lone surrogate U+DC80 + byte
 // (U+DC80..U+DCFF), so that the exact bytes come back for every file access. Pure functions,
@@ -17,5 +19,8 @@ QByteArray toBytes(const QString& path);
 QString forDisplay(const QString& path);
 // The file: URI of the path, its bytes percent-encoded.
 QString fileUri(const QString& path);
+// The path that a local file: URL names, from its percent-encoded bytes, UTF-8 or not. Empty for
+// a URL that is not a local file.
+QString ofFileUrl(const QUrl& url);
 
 } // namespace kelo::BytePath

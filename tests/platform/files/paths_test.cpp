@@ -1,0 +1,124 @@
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
+#include "support/deep_folders.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace kelo {
+namespace {
+
+TEST(BytePath, FileUrlsGiveTheBytesTheyEncode) {
+    struct Case {
+        const char* url;
+        QByteArray bytes; // of the path; empty: not a local file
+    };
+    const Case cases[] = {
+        {"file:///music/plain.flac", "/music/plain.flac"},
+        {"file:///music/with%20space%20%23%25.flac", "/music/with space #%.flac"},
+        {"file:///music/Caf%C3%A9.flac", "/music/Caf\xc3\xa9.flac"},
+        {"file:///music/caf%E9%FF.flac", "/music/caf\xe9\xff.flac"},
+        {"file://localhost/music/a.ogg", "/music/a.ogg"}, // QUrl would say "//localhost/music"
+        {"file:/music/short.ogg", "/music/short.ogg"},
+        {"http://example.org/a.ogg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString path = BytePath::ofFileUrl(QUrl(QString::fromLatin1(c.url)));
+        EXPECT_EQ(BytePath::toBytes(path), c.bytes);
+        const QUrl url(QString::fromLatin1(c.url));
+        if (!c.bytes.isEmpty() && QString::fromUtf8(c.bytes).toUtf8() == c.bytes &&
+            url.host().isEmpty()) {
+            EXPECT_EQ(path, url.toLocalFile());
+        }
+    }
+    EXPECT_EQ(BytePath::ofFileUrl(QUrl(QStringLiteral("file://server/share/a.ogg"))),
+              QStringLiteral("//server/share/a.ogg"));
+}
+
+TEST(LongPath, ReachesFilesPastPathMaxAndNamesThatAreNotUtf8) {
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    testing::DeepFolders deep(base, 22);
+    ASSERT_TRUE(deep.ok());
+    ASSERT_GT(deep.path().size(), PATH_MAX);
+    ASSERT_TRUE(deep.write("caf\xe9.txt", "deep bytes"));
+    const QString file = BytePath::fromBytes(deep.path() + "/caf\xe9.txt");
+
+    struct stat info {};
+    ASSERT_TRUE(LongPath::stat(file, info));
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 10);
+    ASSERT_TRUE(LongPath::stat(BytePath::fromBytes(deep.path()), info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(LongPath::readFile(file, 100), QByteArray("deep bytes"));
+    EXPECT_EQ(LongPath::readFile(file, 9), std::nullopt); // larger than allowed
+    EXPECT_EQ(LongPath::readFile(BytePath::fromBytes(deep.path()), 100), std::nullopt);
+
+    const int fd = LongPath::open(file, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char bytes[4] = {};
+    EXPECT_EQ(::read(fd, bytes, 4), 4);
+    EXPECT_EQ(QByteArray(bytes, 4), "deep");
+    ::close(fd);
+
+    // A link on the way is followed, as the kernel follows one in a short path; lstat does not.
+    const QByteArray first = deep.path().sliced(base.size() + 1).split('/').front();
+    ASSERT_EQ(::symlink((base + '/' + first).constData(), (base + "/link").constData()), 0);
+    const QByteArray viaLink =
+        base + "/link" + deep.path().sliced(base.size() + 1 + first.size()) + "/caf\xe9.txt";
+    ASSERT_GT(viaLink.size(), PATH_MAX);
+    EXPECT_EQ(LongPath::readFile(BytePath::fromBytes(viaLink), 100), QByteArray("deep bytes"));
+    ASSERT_TRUE(LongPath::stat(BytePath::fromBytes(base + "/link"), info, false));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // The canonical form of a long path, through links and "..", as realpath gives a short one.
+    const QByteArray last = deep.path().sliced(deep.path().lastIndexOf('/') + 1);
+    ASSERT_TRUE(deep.link("../" + last, "up"));
+    const QByteArray winding =
+        viaLink.left(viaLink.lastIndexOf('/')) + "/./../" + last + "//up/up/caf\xe9.txt";
+    EXPECT_EQ(LongPath::realPath(winding), deep.path() + "/caf\xe9.txt");
+    EXPECT_EQ(LongPath::realPath(deep.path() + "/up"), deep.path());
+    EXPECT_EQ(LongPath::realPath(base + "/link"), base + '/' + first);
+    errno = 0;
+    EXPECT_EQ(LongPath::realPath(deep.path() + "/missing"), QByteArray());
+    EXPECT_EQ(errno, ENOENT);
+
+    // Failures keep the system's reason, far down and near the top alike.
+    errno = 0;
+    EXPECT_FALSE(LongPath::stat(BytePath::fromBytes(deep.path() + "/missing"), info));
+    EXPECT_EQ(errno, ENOENT);
+    errno = 0;
+    EXPECT_LT(LongPath::open(BytePath::fromBytes(deep.path() + "/caf\xe9.txt/x"), O_RDONLY), 0);
+    EXPECT_EQ(errno, ENOTDIR);
+    errno = 0;
+    EXPECT_LT(LongPath::open(BytePath::fromBytes(base + "/gone" + deep.path().sliced(base.size())),
+                             O_RDONLY),
+              0);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_LT(LongPath::open(QByteArray(PATH_MAX + 10, 'x'), O_RDONLY), 0);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+TEST(LongPath, RelativePathsStartInTheWorkingFolder) {
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    testing::DeepFolders deep(base, 22);
+    ASSERT_TRUE(deep.ok());
+    ASSERT_TRUE(deep.write("x", "relative"));
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_EQ(::chdir(base.constData()), 0);
+    const QByteArray relative = deep.path().sliced(base.size() + 1) + "/x";
+    EXPECT_EQ(LongPath::readFile(BytePath::fromBytes(relative), 100), QByteArray("relative"));
+    EXPECT_EQ(::chdir(previous), 0);
+    free(previous);
+}
+
+} // namespace
+} // namespace kelo
