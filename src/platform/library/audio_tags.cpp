@@ -1,10 +1,16 @@
 #include "platform/library/audio_tags.h"
 
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 #include "platform/library/audio_tags_taglib.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <climits>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -19,12 +25,14 @@
 #include <taglib/oggflacfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/speexfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
 
 namespace kelo::AudioTagReader {
 
@@ -144,12 +152,47 @@ QByteArray pictureOf(TagLib::File* file) {
     return {};
 }
 
-// Opens `path` with TagLib when it is a regular file; a null FileRef otherwise.
-TagLib::FileRef open(const QString& path, bool withProperties) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return {};
-    const QByteArray name = QFile::encodeName(path);
-    return TagLib::FileRef(name.constData(), withProperties, TagLib::AudioProperties::Average);
+// A file opened through a descriptor that TagLib still knows by its name, so that it chooses
+// the parser by the extension as it does for a file it opens itself.
+class NamedFileStream : public TagLib::FileStream {
+public:
+    NamedFileStream(int fd, std::string name) : FileStream(fd, true), name_(std::move(name)) {}
+    TagLib::FileName name() const override { return name_.c_str(); }
+
+private:
+    std::string name_;
+};
+
+// A file TagLib reads, with the stream it reads from where it did not open the file itself.
+struct OpenedFile {
+    std::unique_ptr<NamedFileStream> stream; // outlives `ref`
+    TagLib::FileRef ref;
+};
+
+// Opens `path` with TagLib when it is a regular file; a null FileRef otherwise. A path longer
+// than PATH_MAX is opened step by step (LongPath) and handed over as a descriptor.
+OpenedFile open(const QString& path, bool withProperties) {
+    OpenedFile opened;
+    struct stat info {};
+    if (!LongPath::stat(path, info) || !S_ISREG(info.st_mode)) return opened;
+    const QByteArray name = BytePath::toBytes(path);
+    if (name.size() < PATH_MAX) {
+        opened.ref =
+            TagLib::FileRef(name.constData(), withProperties, TagLib::AudioProperties::Average);
+        return opened;
+    }
+    const int fd = LongPath::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return opened;
+    const qsizetype slash = name.lastIndexOf('/');
+    opened.stream = std::make_unique<NamedFileStream>(fd, name.sliced(slash + 1).toStdString());
+    if (!opened.stream->isOpen()) { // it took no ownership of the descriptor
+        ::close(fd);
+        opened.stream.reset();
+        return opened;
+    }
+    opened.ref =
+        TagLib::FileRef(opened.stream.get(), withProperties, TagLib::AudioProperties::Average);
+    return opened;
 }
 
 } // namespace
@@ -194,12 +237,14 @@ AudioTagsReading tagsOf(const TagLib::FileRef& ref, const QString& path,
 }
 
 AudioTagsReading read(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {std::nullopt, QStringLiteral("%1 does not exist.").arg(path)};
-    if (!info.isFile())
+    struct stat info {};
+    if (!LongPath::stat(path, info))
+        return {std::nullopt, QStringLiteral("%1 does not exist.").arg(path)};
+    if (!S_ISREG(info.st_mode))
         return {std::nullopt, QStringLiteral("%1 is not a regular file.").arg(path)};
     try {
-        return tagsOf(open(path, true), path, info.completeBaseName());
+        const OpenedFile opened = open(path, true);
+        return tagsOf(opened.ref, path, BytePath::forDisplay(QFileInfo(path).completeBaseName()));
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("%1 cannot be read: %2").arg(path, error.what())};
     }
@@ -207,9 +252,9 @@ AudioTagsReading read(const QString& path) {
 
 QByteArray embeddedPicture(const QString& path) {
     try {
-        TagLib::FileRef ref = open(path, false);
-        if (ref.isNull() || !ref.file()->isValid()) return {};
-        return pictureOf(ref.file());
+        const OpenedFile opened = open(path, false);
+        if (opened.ref.isNull() || !opened.ref.file()->isValid()) return {};
+        return pictureOf(opened.ref.file());
     } catch (const std::exception&) {
         return {};
     }

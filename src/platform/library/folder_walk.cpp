@@ -1,12 +1,13 @@
 #include "platform/library/folder_walk.h"
 
-#include <QFile>
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -27,16 +28,22 @@ FileStamp stampOf(const struct stat& st) {
 }
 
 std::string realPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    return resolved ? std::string(resolved.get()) : std::string();
+    return LongPath::realPath(QByteArray::fromStdString(path)).toStdString();
 }
 
 // File systems that show the kernel's state rather than files (proc, sysfs and the like): a link
 // into one, say to "/", must not make the walk read the machine's processes and devices.
 bool onPseudoFileSystem(const std::string& folder) {
     struct statfs fs {};
-    if (statfs(folder.c_str(), &fs) != 0) return false;
+    if (statfs(folder.c_str(), &fs) != 0) {
+        if (errno != ENAMETOOLONG) return false;
+        const int fd =
+            LongPath::open(QByteArray::fromStdString(folder), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const int asked = fstatfs(fd, &fs);
+        close(fd);
+        if (asked != 0) return false;
+    }
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x9fa0:     // proc
     case 0x62656572: // sysfs
@@ -62,8 +69,14 @@ bool onPseudoFileSystem(const std::string& folder) {
     }
 }
 
+// Names are bytes: one that is not UTF-8 keeps them (see BytePath).
 QString decodeName(const std::string& bytes) {
-    return QFile::decodeName(bytes.c_str());
+    return BytePath::fromBytes(QByteArray::fromStdString(bytes));
+}
+
+// Opens a folder by its whole path, however long (see LongPath).
+int openFolder(const std::string& path, int flags) {
+    return LongPath::open(QByteArray::fromStdString(path), flags);
 }
 
 class Walker {
@@ -77,12 +90,12 @@ public:
     // `folder` is canonical.
     void walkRoot(const std::string& folder) {
         struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (!LongPath::stat(QByteArray::fromStdString(folder), st) || !S_ISDIR(st.st_mode)) {
             checkRoot();
             return;
         }
         if (!enter(folder, st, 0)) return;
-        walk(folder, open(folder.c_str(), openFlags), st.st_dev, 0);
+        walk(folder, openFolder(folder, openFlags), st.st_dev, 0);
     }
 
 private:
@@ -162,7 +175,7 @@ private:
             if (!enter(subfolder.path, subfolder.st, device)) continue;
             const int child = nested && subfolder.name
                                   ? openat(fd, subfolder.name->c_str(), openFlags | O_NOFOLLOW)
-                                  : open(subfolder.path.c_str(), openFlags);
+                                  : openFolder(subfolder.path, openFlags);
             walk(subfolder.path, child, subfolder.st.st_dev, depth + 1);
         }
         if (dir) closedir(dir);
@@ -190,7 +203,7 @@ bool FolderWalk::Root::intact() const {
 }
 
 FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Root* walked) {
-    const std::string canonical = realPath(QFile::encodeName(root).toStdString());
+    const std::string canonical = realPath(BytePath::toBytes(root).toStdString());
     if (canonical.empty()) return Outcome::Unreadable;
     struct stat st {};
     if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Outcome::Unreadable;
@@ -205,7 +218,7 @@ FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Roo
 
 bool FolderWalk::statRegular(const QString& path, FileStamp& stamp) {
     struct stat st {};
-    if (stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!LongPath::stat(path, st) || !S_ISREG(st.st_mode)) return false;
     stamp = stampOf(st);
     return true;
 }

@@ -20,7 +20,9 @@ struct WalkedFile {
 
 // Walks a folder tree, following symbolic links, visiting each folder once (so link loops end),
 // and passing every regular file to `visit` in a fixed order (names sorted bytewise within a
-// folder, files before subfolders). Folders and files that cannot be read are skipped; devices,
+// folder, files before subfolders). Names are bytes: paths keep them as BytePath does, and
+// folders deeper than PATH_MAX are read through their descriptors. Folders and files that cannot
+// be read are skipped; devices,
 // FIFOs and sockets are never passed; folders of pseudo file systems (proc, sysfs and the like)
 // are never entered. Thread-compatible: a walk uses only its own state.
 class FolderWalk {

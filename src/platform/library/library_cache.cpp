@@ -1,5 +1,6 @@
 #include "platform/library/library_cache.h"
 
+#include "platform/files/byte_path.h"
 #include "platform/library/sqlite_database.h"
 
 #include <QDir>
@@ -37,6 +38,17 @@ QString text(const Sqlite::Statement& statement, int column) {
 
 std::string utf8(const QString& value) {
     return value.toStdString();
+}
+
+// A path is kept as its own bytes, which is its UTF-8 where it is valid UTF-8: the cache of a
+// name that is not finds it again exactly, and the rows of every other name stay as they were.
+std::string pathBytes(const QString& path) {
+    return BytePath::toBytes(path).toStdString();
+}
+
+QString pathOf(const Sqlite::Statement& statement, int column) {
+    const std::string_view value = statement.text(column);
+    return BytePath::fromBytes(QByteArray(value.data(), qsizetype(value.size())));
 }
 
 void removeDatabaseFiles(const QString& path) {
@@ -106,7 +118,7 @@ LibraryCache::~LibraryCache() = default;
 void LibraryCache::open() {
     db_.reset();
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    db_ = std::make_unique<Sqlite::Database>(QFile::encodeName(path_).toStdString());
+    db_ = std::make_unique<Sqlite::Database>(BytePath::toBytes(path_).toStdString());
     sqlite3_busy_timeout(db_->handle(), 250);
     {
         Sqlite::Statement version(*db_, "PRAGMA user_version");
@@ -171,7 +183,7 @@ std::unordered_map<QString, CachedFile> LibraryCache::loadAll() {
                 tags.hasPicture = select.int64(14) != 0;
                 file.tags = std::move(tags);
             }
-            files.emplace(text(select, 0), std::move(file));
+            files.emplace(pathOf(select, 0), std::move(file));
         }
     } catch (const Sqlite::Error& error) {
         files.clear();
@@ -189,7 +201,7 @@ bool LibraryCache::update(const std::vector<std::pair<QString, CachedFile>>& cha
         Sqlite::Statement insert(*db_, "INSERT OR REPLACE INTO files VALUES (?1, ?2, ?3, ?4, ?5, "
                                        "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
         for (const auto& [path, file] : changed) {
-            insert.bind(1, utf8(path));
+            insert.bind(1, pathBytes(path));
             insert.bind(2, file.stamp.size);
             insert.bind(3, file.stamp.mtimeNs);
             insert.bind(4, file.stamp.ctimeNs);
@@ -212,7 +224,7 @@ bool LibraryCache::update(const std::vector<std::pair<QString, CachedFile>>& cha
         }
         Sqlite::Statement erase(*db_, "DELETE FROM files WHERE path = ?1");
         for (const QString& path : removed) {
-            erase.bind(1, utf8(path));
+            erase.bind(1, pathBytes(path));
             erase.step();
             erase.reset();
         }

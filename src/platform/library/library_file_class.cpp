@@ -1,9 +1,14 @@
 #include "platform/library/library_file_class.h"
 
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 #include "platform/library/audio_tags.h"
 
-#include <QDir>
+#include <dirent.h>
+#include <fcntl.h>
 #include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelo {
 
@@ -49,13 +54,29 @@ int folderArtRank(QStringView name) {
 }
 
 QString folderArtIn(const QString& folder) {
-    const QDir dir(folder);
-    QString best;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
-        if (classifyLibraryFile(name) != LibraryFileClass::FolderArt) continue;
-        if (best.isEmpty() || folderArtRank(name) < folderArtRank(best)) best = name;
+    const int fd = LongPath::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return {};
     }
-    return best.isEmpty() ? QString() : dir.absoluteFilePath(best);
+    QString best;
+    while (const dirent* entry = readdir(dir)) {
+        const QString name = BytePath::fromBytes(QByteArray(entry->d_name));
+        if (classifyLibraryFile(name) != LibraryFileClass::FolderArt) continue;
+        struct stat info {};
+        if (fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode) ||
+            faccessat(fd, entry->d_name, R_OK, 0) != 0)
+            continue;
+        // The best rank; within a rank, the first name in order.
+        if (best.isEmpty() || folderArtRank(name) < folderArtRank(best) ||
+            (folderArtRank(name) == folderArtRank(best) && name < best))
+            best = name;
+    }
+    closedir(dir);
+    if (best.isEmpty()) return {};
+    return folder.endsWith(u'/') ? folder + best : folder + u'/' + best;
 }
 
 } // namespace kelo

@@ -1,9 +1,8 @@
+#include "platform/files/long_path.h"
 #include "platform/library/audio_tags.h"
-#include "platform/library/folder_walk.h"
 #include "platform/library/media_library.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace kelo {
@@ -13,11 +12,7 @@ namespace {
 constexpr std::int64_t maxPictureFileBytes = 64LL * 1024 * 1024;
 
 QByteArray readPictureFile(const QString& path) {
-    FileStamp stamp;
-    if (!FolderWalk::statRegular(path, stamp) || stamp.size > maxPictureFileBytes) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(maxPictureFileBytes);
+    return LongPath::readFile(path, maxPictureFileBytes).value_or(QByteArray());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/library/music_folder_library.h"
 
+#include "platform/files/byte_path.h"
 #include "platform/library/library_file_class.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
@@ -22,7 +23,7 @@ constexpr auto maxReadingAge = std::chrono::seconds(10);
 QByteArray folderStamp(const QString& path) {
     QByteArray stamp;
     if (path.isEmpty()) return stamp;
-    DIR* dir = opendir(QFile::encodeName(path).constData());
+    DIR* dir = opendir(BytePath::toBytes(path).constData());
     if (!dir) return stamp;
     while (dirent* entry = readdir(dir)) {
         struct stat st {};

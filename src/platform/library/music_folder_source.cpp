@@ -1,5 +1,7 @@
 #include "platform/library/music_folder_source.h"
 
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 #include "platform/library/audio_tags.h"
 #include "platform/library/folder_walk.h"
 #include "platform/library/library_cache.h"
@@ -281,7 +283,7 @@ private:
     }
 
     static bool canOpen(const QString& path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = LongPath::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) return false;
         ::close(fd);
         return true;
@@ -290,9 +292,7 @@ private:
     MediaItemPtr itemOf(const Found& found) const {
         auto item = std::make_shared<MediaItem>();
         item->path = found.path;
-        const QByteArray pathBytes = found.path.toUtf8();
-        item->persistentID =
-            PersistentID::fnv1a64(std::string_view(pathBytes.constData(), pathBytes.size()));
+        item->persistentID = PersistentID::ofPathBytes(found.path);
         switch (found.fileClass) {
         case LibraryFileClass::Movie:
             item->mediaKind = MediaKind::Movie;
@@ -304,7 +304,7 @@ private:
             item->mediaKind = found.tags ? MediaKind::Song : MediaKind::Unknown;
         }
         if (!found.tags) {
-            item->title = QFileInfo(found.path).completeBaseName();
+            item->title = BytePath::forDisplay(QFileInfo(found.path).completeBaseName());
         } else {
             const AudioTags& tags = *found.tags;
             auto present = [](const QString& text) {
@@ -360,8 +360,8 @@ private:
             const WalkedFile& file = playlistFiles_[p];
             MediaPlaylist playlist;
             playlist.path = file.path;
-            playlist.persistentID = PersistentID::fnv1a64(file.path.toUtf8().toStdString());
-            playlist.name = QFileInfo(file.name).completeBaseName();
+            playlist.persistentID = PersistentID::ofPathBytes(file.path);
+            playlist.name = BytePath::forDisplay(QFileInfo(file.name).completeBaseName());
             playlist.isVisible = !file.name.startsWith(u'.');
             playlist.items.reserve(playlistEntries[p].size());
             for (std::size_t index : playlistEntries[p])

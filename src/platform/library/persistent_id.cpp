@@ -1,6 +1,8 @@
 #include "platform/library/persistent_id.h"
 
 #include "core/format.h"
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,15 +19,18 @@ std::uint64_t fnv1a64(std::string_view bytes) {
 }
 
 QString canonicalPath(const QString& path) {
-    const QFileInfo info(path);
-    QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty()) canonical = QDir::cleanPath(info.absoluteFilePath());
-    return canonical;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QByteArray resolved = LongPath::realPath(BytePath::toBytes(absolute));
+    return resolved.isEmpty() ? absolute : BytePath::fromBytes(resolved);
+}
+
+std::uint64_t ofPathBytes(const QString& path) {
+    const QByteArray bytes = BytePath::toBytes(path);
+    return fnv1a64(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 std::string ofCanonicalPath(const QString& canonical) {
-    const QByteArray utf8 = canonical.toUtf8();
-    return Format::hexID(fnv1a64(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+    return Format::hexID(ofPathBytes(canonical));
 }
 
 std::string ofPath(const QString& path) {

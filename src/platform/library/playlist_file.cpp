@@ -1,5 +1,7 @@
 #include "platform/library/playlist_file.h"
 
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 #include "platform/files/staged_file.h"
 
 #include <QDir>
@@ -7,18 +9,27 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelo::PlaylistFile {
 
 namespace {
 
+// Bytes that are not UTF-8 in a UTF-8 playlist are kept as BytePath keeps them: they are most
+// likely a file name's own bytes.
 QString decode(const QByteArray& bytes, bool latin1Fallback) {
     QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(view.sliced(3));
+    const bool marked = view.startsWith("\xEF\xBB\xBF");
+    if (marked) view = view.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(view);
-    if (utf8.hasError() && latin1Fallback) return QString::fromLatin1(view);
-    return text;
+    if (!utf8.hasError()) return text;
+    if (latin1Fallback && !marked) return QString::fromLatin1(view);
+    return BytePath::fromBytes(view.toByteArray());
 }
 
 // Joined by hand: QDir would take a leading ':' for a Qt resource path.
@@ -30,8 +41,7 @@ QString absoluteIn(const QString& folder, const QString& path) {
 QString resolve(const QString& entry, const QString& folder) {
     QString path;
     if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        const QUrl url(entry);
-        if (url.isLocalFile()) path = url.toLocalFile();
+        path = BytePath::ofFileUrl(QUrl(entry));
     } else if (!entry.contains(QLatin1String("://"))) { // a stream is not a file
         path = entry;
     }
@@ -64,16 +74,23 @@ QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fal
 }
 
 Contents read(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {{}, QStringLiteral("The playlist %1 does not exist.").arg(path)};
-    if (!info.isFile())
+    // Opened by its bytes and whatever its length; stat before open, since opening a FIFO or a
+    // device can have effects of its own.
+    struct stat info {};
+    if (!LongPath::stat(path, info))
+        return {{}, QStringLiteral("The playlist %1 does not exist.").arg(path)};
+    if (!S_ISREG(info.st_mode))
         return {{}, QStringLiteral("The playlist %1 is not a regular file.").arg(path)};
-    if (info.size() > maxFileBytes)
+    if (info.st_size > maxFileBytes)
         return {{}, QStringLiteral("The playlist %1 is too large to read.").arg(path)};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{},
-                QStringLiteral("The playlist %1 cannot be read: %2").arg(path, file.errorString())};
+    QFile file;
+    const int fd = LongPath::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why =
+            fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        if (fd >= 0) ::close(fd);
+        return {{}, QStringLiteral("The playlist %1 cannot be read: %2").arg(path, why)};
+    }
     // In pieces, so that memory grows with the file and not with the limit.
     QByteArray bytes;
     for (;;) {
@@ -87,19 +104,22 @@ Contents read(const QString& path) {
             return {{}, QStringLiteral("The playlist %1 is too large to read.").arg(path)};
         bytes += piece;
     }
+    const QFileInfo name(path);
     const bool latin1Fallback =
-        info.suffix().compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0;
-    return {parse(bytes, info.absolutePath(), latin1Fallback), std::nullopt};
+        name.suffix().compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0;
+    return {parse(bytes, name.absolutePath(), latin1Fallback), std::nullopt};
 }
 
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths) {
     QByteArray bytes("#EXTM3U\n");
     for (const QString& entry : absolutePaths) {
-        // A line break would end the entry early: such a name goes as a file URL.
-        if (entry.contains(u'\n') || entry.contains(u'\r'))
-            bytes += QUrl::fromLocalFile(entry).toEncoded();
+        // A line break would end the entry early, and bytes that are not UTF-8 would make the
+        // file no UTF-8: such a name goes as a file URL, its bytes percent-encoded.
+        const QByteArray utf8 = entry.toUtf8();
+        if (entry.contains(u'\n') || entry.contains(u'\r') || BytePath::toBytes(entry) != utf8)
+            bytes += BytePath::fileUri(entry).toLatin1();
         else
-            bytes += entry.toUtf8();
+            bytes += utf8;
         bytes += '\n';
     }
     const QFileInfo info(path);

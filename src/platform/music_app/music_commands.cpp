@@ -1,3 +1,4 @@
+#include "platform/files/byte_path.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
 #include "platform/music_app/music_objects.h"
@@ -34,8 +35,9 @@ QString fileNameFor(const QString& name) {
     return safe.isEmpty() ? QStringLiteral("untitled playlist") : safe;
 }
 
+// The player reaches the file's own bytes, whether its name is UTF-8 or not.
 QString fileUrl(const QString& path) {
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return BytePath::fileUri(path);
 }
 
 } // namespace
@@ -148,7 +150,7 @@ Outcome<Descriptor> MusicApplication::duplicate(const Specifier& s, const Specif
         if (auto* f = std::get_if<Failure>(&meta)) return *f;
         const QUrl url(std::get<QVariantMap>(meta).value(QStringLiteral("xesam:url")).toString());
         if (!url.isLocalFile()) return missing(QStringLiteral("the file of the current track"));
-        path = url.toLocalFile();
+        path = BytePath::ofFileUrl(url);
     }
     const Outcome<PlaylistObject> p = d.playlist(to);
     if (auto* f = std::get_if<Failure>(&p)) return *f;

@@ -1,12 +1,13 @@
 #include "platform/music_app/music_objects.h"
 
 #include "core/format.h"
+#include "platform/files/byte_path.h"
+#include "platform/files/long_path.h"
 #include "platform/library/persistent_id.h"
 #include "platform/music_app/mpris_values.h"
 #include "platform/script/comparison.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -185,10 +186,10 @@ Outcome<QList<TrackObject>> MusicApplication::Impl::tracksOf(const PlaylistObjec
     case PlaylistObject::Kind::User:
         for (qsizetype i = 0; i < p.playlist.entries.size(); ++i) {
             const QString& path = p.playlist.entries.at(i);
+            const QString name = BytePath::forDisplay(QFileInfo(path).completeBaseName());
             LibrarySource::Song song =
                 library.song(idOfPath(path))
-                    .value_or(LibrarySource::Song{
-                        idOfPath(path), path, QFileInfo(path).completeBaseName(), {}, {}, 0});
+                    .value_or(LibrarySource::Song{idOfPath(path), path, name, {}, {}, 0});
             out.append(TrackObject{TrackObject::Kind::Entry, song, p.playlist.id, i + 1});
         }
         return out;
@@ -268,9 +269,10 @@ Outcome<Descriptor> MusicApplication::Impl::trackProperty(const TrackObject& t,
     if (term == QLatin1String("name")) {
         if (auto title = mpris::text(m.value(QStringLiteral("xesam:title"))))
             return Descriptor::text(*title);
-        return Descriptor::text(location.isLocalFile()
-                                    ? QFileInfo(location.toLocalFile()).completeBaseName()
-                                    : QString());
+        return Descriptor::text(
+            location.isLocalFile()
+                ? BytePath::forDisplay(QFileInfo(BytePath::ofFileUrl(location)).completeBaseName())
+                : QString());
     }
     if (term == QLatin1String("artist"))
         return Descriptor::text(
@@ -285,7 +287,8 @@ Outcome<Descriptor> MusicApplication::Impl::trackProperty(const TrackObject& t,
         return Descriptor::real(*micros / 1e6);
     }
     if (term == QLatin1String("persistent ID")) {
-        if (location.isLocalFile()) return Descriptor::text(idOfPath(location.toLocalFile()));
+        if (location.isLocalFile())
+            return Descriptor::text(idOfPath(BytePath::ofFileUrl(location)));
         if (auto id = mpris::objectPath(m.value(QStringLiteral("mpris:trackid")));
             id && !id->isEmpty())
             return Descriptor::text(idOfText(*id));
@@ -322,12 +325,8 @@ Outcome<Descriptor> MusicApplication::Impl::playlistProperty(const PlaylistObjec
 
 Outcome<QByteArray> MusicApplication::Impl::artworkBytes(const TrackObject& t) {
     auto fileBytes = [](const QString& path) -> std::optional<QByteArray> {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || file.size() > maximumArtworkBytes ||
-            !file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        QByteArray bytes = file.readAll();
-        if (bytes.isEmpty()) return std::nullopt;
+        std::optional<QByteArray> bytes = LongPath::readFile(path, maximumArtworkBytes);
+        if (!bytes || bytes->isEmpty()) return std::nullopt;
         return bytes;
     };
     QString songPath;
@@ -338,7 +337,7 @@ Outcome<QByteArray> MusicApplication::Impl::artworkBytes(const TrackObject& t) {
         if (auto art = mpris::text(m.value(QStringLiteral("mpris:artUrl")))) {
             const QUrl url(*art);
             if (url.isLocalFile()) {
-                if (auto bytes = fileBytes(url.toLocalFile())) return *bytes;
+                if (auto bytes = fileBytes(BytePath::ofFileUrl(url))) return *bytes;
             } else if (art->startsWith(QLatin1String("data:"))) {
                 const qsizetype comma = art->indexOf(QLatin1Char(','));
                 if (comma > 0 && art->left(comma).endsWith(QLatin1String(";base64"))) {
@@ -349,7 +348,7 @@ Outcome<QByteArray> MusicApplication::Impl::artworkBytes(const TrackObject& t) {
         }
         if (auto url = mpris::text(m.value(QStringLiteral("xesam:url")))) {
             const QUrl location(*url);
-            if (location.isLocalFile()) songPath = location.toLocalFile();
+            if (location.isLocalFile()) songPath = BytePath::ofFileUrl(location);
         }
     } else {
         songPath = t.song.path;

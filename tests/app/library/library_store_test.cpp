@@ -1,6 +1,8 @@
 #include "app/library/library_store.h"
+#include "core/format.h"
 #include "platform/library/library_fixture.h"
 #include "platform/library/persistent_id.h"
+#include "support/deep_folders.h"
 #include "support/event_loop.h"
 #include "support/manual_clock.h"
 
@@ -11,7 +13,9 @@
 #include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kelo {
 namespace {
@@ -172,6 +176,41 @@ TEST_F(LibraryStoreTest, ObserversSeeTheWholeOutcomeOfAReading) {
     EXPECT_EQ(store->property("status").value<LibraryStatus>(), LibraryStatus::ready());
     EXPECT_EQ(store->property("catalog").value<std::shared_ptr<const Catalog>>(), store->catalog());
     EXPECT_EQ(store->property("loading"), QVariant(false));
+}
+
+// Linux names are bytes: a song in a folder whose names are not UTF-8 is in the catalog under
+// the hash of its path's bytes, and its name and its playlist's name show replacement characters.
+TEST_F(LibraryStoreTest, NamesThatAreNotUtf8AreSongsShownWithReplacementCharacters) {
+    const QByteArray folder = QFile::encodeName(root) + "/\xe9t\xe9";
+    const QByteArray song = folder + "/caf\xe9.wav";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const testing::RemovedTree removed(folder); // QTemporaryDir cannot remove it
+    const QString made = base.filePath(QStringLiteral("made.wav"));
+    ASSERT_TRUE(testing::makeAudio(made, AudioFormat::Wav));
+    ASSERT_EQ(std::rename(QFile::encodeName(made).constData(), song.constData()), 0);
+    ASSERT_TRUE(testing::writeFile(base.filePath(QStringLiteral("made.m3u8")),
+                                   "\xe9t\xe9/caf\xe9.wav\nOrvo/Alpha/01.mp3\n"));
+    ASSERT_EQ(std::rename(QFile::encodeName(base.filePath(QStringLiteral("made.m3u8"))).constData(),
+                          (QFile::encodeName(root) + "/mix \xff.m3u8").constData()),
+              0);
+    const testing::RemovedTree removedPlaylist(QFile::encodeName(root) + "/mix \xff.m3u8");
+    ASSERT_TRUE(loadAndWait(true));
+    ASSERT_EQ(store->status(), LibraryStatus::ready());
+
+    const Catalog& catalog = *store->catalog();
+    const std::string id =
+        Format::hexID(PersistentID::fnv1a64(std::string_view(song.constData(), song.size())));
+    const Track* track = catalog.track(id);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->title(), "caf\xef\xbf\xbd");
+    EXPECT_TRUE(track->inLibrary());
+    EXPECT_GT(track->duration(), 0.0);
+    const PlaylistInfo* mix = nullptr;
+    for (const PlaylistInfo& playlist : catalog.playlists())
+        if (playlist.name() == "mix \xef\xbf\xbd") mix = &playlist;
+    ASSERT_NE(mix, nullptr);
+    EXPECT_EQ(titles(catalog.tracksForPlaylist(mix->id())),
+              (std::vector<std::string>{"caf\xef\xbf\xbd", "First"}));
 }
 
 TEST_F(LibraryStoreTest, ThrottlesUnforcedReadingsForAMinuteAfterTheLastOneEnded) {

@@ -1,6 +1,9 @@
+#include "core/format.h"
 #include "library_fixture.h"
+#include "platform/files/byte_path.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
+#include "support/deep_folders.h"
 #include "support/small_tmpfs.h"
 
 #include <QDir>
@@ -37,6 +40,31 @@ TEST(PersistentID, IsFnv1aOfTheCanonicalPathInUpperCaseHex) {
               QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/a/gone.mp3"));
 }
 
+TEST(PersistentID, NamesThatAreNotUtf8AreIdentifiedByTheirBytes) {
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()) +
+                             "/\xe9t\xe9/caf\xe9 \xff.flac";
+    const testing::RemovedTree removed(bytes.left(bytes.lastIndexOf('/')));
+    ASSERT_EQ(::mkdir(bytes.left(bytes.lastIndexOf('/')).constData(), 0755), 0);
+    ASSERT_TRUE(testing::writeFile(dir.filePath(QStringLiteral("made")), "x"));
+    ASSERT_EQ(std::rename(QFile::encodeName(dir.filePath(QStringLiteral("made"))).constData(),
+                          bytes.constData()),
+              0);
+    const QByteArray link = QFile::encodeName(dir.path()) + "/link \xfe";
+    ASSERT_EQ(::symlink(bytes.constData(), link.constData()), 0);
+    const testing::RemovedTree removedLink(link);
+    const std::string expected =
+        Format::hexID(PersistentID::fnv1a64(std::string_view(bytes.constData(), bytes.size())));
+    const QString path = BytePath::fromBytes(bytes);
+    EXPECT_EQ(PersistentID::canonicalPath(BytePath::fromBytes(link)), path);
+    EXPECT_EQ(PersistentID::ofPath(BytePath::fromBytes(link)), expected);
+    EXPECT_EQ(PersistentID::ofCanonicalPath(path), expected);
+    EXPECT_EQ(PersistentID::ofPathBytes(path), PersistentID::fnv1a64(bytes.toStdString()));
+    // Two names that differ only in bytes that are not UTF-8 are two files with two ids.
+    EXPECT_NE(PersistentID::ofCanonicalPath(BytePath::fromBytes("/m/\xe9.flac")),
+              PersistentID::ofCanonicalPath(BytePath::fromBytes("/m/\xe8.flac")));
+}
+
 struct ParseCase {
     const char* name;
     QByteArray bytes;
@@ -64,10 +92,18 @@ TEST(PlaylistFile, ParsesEntriesInOrder) {
         {"streams are not files", "http://radio.example/stream\nok.mp3\n", false, {"ok.mp3"}},
         {"UTF-8 names", "Caf\xC3\xA9.mp3\n", false, {QStringLiteral("Café.mp3")}},
         {"Latin-1 fallback", "Caf\xE9.mp3\n", true, {QStringLiteral("Café.mp3")}},
-        {"no fallback keeps UTF-8 with a replacement",
-         "Caf\xE9.mp3\n",
+        {"no fallback keeps the bytes that are not UTF-8, as a file name has them",
+         "Caf\xE9.mp3\nCaf\xC3\xA9.mp3\n",
          false,
-         {QStringLiteral("Caf\uFFFD.mp3")}},
+         {BytePath::fromBytes("Caf\xE9.mp3"), QStringLiteral("Café.mp3")}},
+        {"a byte-order mark allows no fallback",
+         "\xEF\xBB\xBF\xFF.mp3\n",
+         true,
+         {BytePath::fromBytes("\xFF.mp3")}},
+        {"file URLs name bytes",
+         "file:///srv/caf%E9.ogg\nfile:///srv/caf%C3%A9.ogg\n",
+         false,
+         {BytePath::fromBytes("/srv/caf\xE9.ogg"), QStringLiteral("/srv/café.ogg")}},
         {"a leading colon is part of a file name", ":x.mp3\n", false, {":x.mp3"}},
         {"a relative file URL", "file:sub/x.mp3\n", false, {"sub/x.mp3"}},
         {"a name with a zero byte cannot exist",
@@ -117,9 +153,17 @@ TEST(PlaylistFile, WrittenNamesReadBackAsTheyWere) {
                               QStringLiteral("/music/two\nlines.mp3"),
                               QStringLiteral("/music/carriage\rreturn.mp3"),
                               QStringLiteral("/music/100% #1.mp3"),
-                              QStringLiteral("/music/#hash")};
+                              QStringLiteral("/music/#hash"),
+                              BytePath::fromBytes("/music/caf\xe9 \xff.mp3"),
+                              BytePath::fromBytes("/music/\xe9t\xe9/two\nlines%.mp3"),
+                              BytePath::fromBytes("/music/cut \xc3")};
     ASSERT_EQ(PlaylistFile::write(path, entries), std::nullopt);
     EXPECT_EQ(PlaylistFile::read(path).entries, entries);
+    // The file stays UTF-8, so that other programs read every entry.
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);
 }
 
 // Reading a small playlist needs little memory, whatever the size limit: a child process with
@@ -168,7 +212,7 @@ TEST(PlaylistFile, ReadsFilesAndReportsUnreadableOnes) {
     const QString m3u8 = dir.filePath(QStringLiteral("latin.m3u8"));
     ASSERT_TRUE(testing::writeFile(m3u8, "Caf\xE9.mp3\n"));
     EXPECT_EQ(PlaylistFile::read(m3u8).entries,
-              QStringList{dir.path() + QStringLiteral("/Caf\uFFFD.mp3")});
+              QStringList{dir.path() + BytePath::fromBytes("/Caf\xE9.mp3")});
 
     const QString fifo = dir.filePath(QStringLiteral("fifo.m3u"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -1,5 +1,7 @@
 // The facade driving the real kelo-music, playing generated files into a silent sink.
+#include "core/format.h"
 #include "music_scripts.h"
+#include "platform/files/byte_path.h"
 #include "platform/library/music_folder_library.h"
 #include "platform/library/persistent_id.h"
 #include "platform/library/playlist_file.h"
@@ -7,19 +9,23 @@
 #include "platform/music_app/music_application.h"
 #include "platform/script/comparison.h"
 #include "platform/script/script.h"
+#include "support/deep_folders.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 
 namespace kelo::music_app::testing {
@@ -54,10 +60,20 @@ protected:
             ASSERT_TRUE(makeSong(path, 200 + 100 * i));
             songs_->append(PersistentID::canonicalPath(path));
         }
+        // Song 6: a file and a folder whose names are not UTF-8 (Latin-1 bytes, a stray 0xFF).
+        const QByteArray folder = QFile::encodeName(base) + "/Music/\xe9t\xe9";
+        const QByteArray named = folder + "/caf\xe9 \xff.ogg";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QString made = QDir(base).filePath(QStringLiteral("song6.ogg"));
+        ASSERT_TRUE(makeSong(made, 900));
+        ASSERT_EQ(::rename(QFile::encodeName(made).constData(), named.constData()), 0);
+        songs_->append(PersistentID::canonicalPath(BytePath::fromBytes(named)));
         ASSERT_FALSE(PlaylistFile::write(QDir(base).filePath(QStringLiteral("Music/Mix.m3u8")),
                                          {songs_->at(2), songs_->at(0), songs_->at(4)}));
     }
     static void TearDownTestSuite() {
+        // QTemporaryDir cannot remove names that are not UTF-8.
+        kelo::testing::RemovedTree(QFile::encodeName(root_->path()) + "/Music/\xe9t\xe9");
         delete songs_;
         delete root_;
     }
@@ -201,6 +217,44 @@ TEST_F(KeloMusicTest, PlaysLibraryTracksPlaylistsAndQueues) {
     EXPECT_EQ(item(state, 13).toStdString(), "5");
     EXPECT_EQ(tell(QStringLiteral("next track")).toStdString(), "missing value");
     state = stateWhen([](const script::Descriptor& d) { return item(d, 10) == id(2); });
+    EXPECT_EQ(item(state, 12).toStdString(), "2");
+}
+
+TEST_F(KeloMusicTest, NamesThatAreNotUtf8PlayAsTheSongTheLibraryKnows) {
+    // The library's identifier is the hash of the name's own bytes.
+    const QByteArray bytes = BytePath::toBytes(songs_->at(5));
+    ASSERT_TRUE(bytes.endsWith("/\xe9t\xe9/caf\xe9 \xff.ogg")) << bytes.toStdString();
+    EXPECT_EQ(id(5).toStdString(), Format::hexID(PersistentID::fnv1a64(bytes.toStdString())));
+    const QString shown = QString::fromUtf8("\"caf\xef\xbf\xbd \xef\xbf\xbd\"");
+    EXPECT_EQ(tell(QStringLiteral("name of (first track of library playlist 1 whose persistent ID "
+                                  "is %1)")
+                       .arg(quoted(id(5)))),
+              shown);
+
+    EXPECT_EQ(tell(QStringLiteral("play (first track of library playlist 1 whose persistent ID "
+                                  "is %1)")
+                       .arg(quoted(id(5))))
+                  .toStdString(),
+              "missing value");
+    script::Descriptor state = stateWhen([](const script::Descriptor& d) {
+        return item(d, 1) == QLatin1String("playing") && item(d, 10) == id(5);
+    });
+    EXPECT_EQ(item(state, 1).toStdString(), "playing");
+    EXPECT_EQ(item(state, 10).toStdString(), id(5).toStdString());
+    EXPECT_EQ(u'"' + item(state, 6) + u'"', shown);
+
+    // Through the queue playlist, which names it by its bytes and which the player reads.
+    EXPECT_FALSE(tell(queueBody({id(0), id(5)})).startsWith(QLatin1String("error")));
+    const QString queueFile =
+        QDir(root_->path()).filePath(QStringLiteral("data/kelo/playlists/Kelo Queue.m3u8"));
+    EXPECT_EQ(PlaylistFile::read(queueFile).entries, (QStringList{songs_->at(0), songs_->at(5)}));
+    state = stateWhen([](const script::Descriptor& d) {
+        return item(d, 10) == id(0) && item(d, 13) == QLatin1String("2");
+    });
+    EXPECT_EQ(item(state, 13).toStdString(), "2");
+    EXPECT_EQ(tell(QStringLiteral("next track")).toStdString(), "missing value");
+    state = stateWhen([](const script::Descriptor& d) { return item(d, 10) == id(5); });
+    EXPECT_EQ(item(state, 10).toStdString(), id(5).toStdString());
     EXPECT_EQ(item(state, 12).toStdString(), "2");
 }
 
