@@ -12,7 +12,7 @@ build="${KELO_BUILD_DIR:-$root/build/release}"
 if [ -z "${KELO_BENCH_INNER:-}" ]; then
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --parallel 8 --target kelo kelo-music kelo_views_bench >/dev/null
+  cmake --build "$build" --parallel "${KELO_JOBS:-5}" --target kelo kelo-music kelo_views_bench >/dev/null
   KELO_BENCH_INNER=1 exec dbus-run-session -- "$0" "$seconds"
 fi
 

@@ -36,7 +36,7 @@ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_D
   -DKELO_FUZZ=ON -DKELO_WERROR=ON -DKELO_BUILD_TESTS=OFF -DKELO_BUILD_BENCH=OFF >/dev/null
 
 if [ "$1" = --replay ]; then
-  cmake --build "$dir" --parallel 8 --target fuzzers
+  cmake --build "$dir" --parallel "${KELO_JOBS:-5}" --target fuzzers
   deadline=$((SECONDS + 60))
   for name in "${targets[@]}"; do
     left=$((deadline - SECONDS))
@@ -59,7 +59,7 @@ fi
 name=$1 seconds=$2
 shift 2
 [[ " ${targets[*]} " == *" $name "* ]] || usage
-cmake --build "$dir" --parallel 8 --target "fuzz-$name"
+cmake --build "$dir" --parallel "${KELO_JOBS:-5}" --target "fuzz-$name"
 mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
 if [ -f "$root/fuzz/$name.dict" ]; then
   set -- -dict="$root/fuzz/$name.dict" "$@"
