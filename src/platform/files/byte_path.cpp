@@ -1,5 +1,6 @@
 #include "platform/files/byte_path.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace kelo::BytePath {
@@ -39,6 +40,14 @@ qsizetype utf8Length(const QByteArray& bytes, qsizetype at) {
     return length;
 }
 
+// Valid UTF-8 as text, a leading U+FEFF included (QString::fromUtf8 would drop it as a
+// byte-order mark, and with it a character of the name).
+QString decodeUtf8(const char* bytes, qsizetype size) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, size));
+}
+
 } // namespace
 
 QString fromBytes(const QByteArray& bytes) {
@@ -51,11 +60,11 @@ QString fromBytes(const QByteArray& bytes) {
             at += length;
             continue;
         }
-        path += QString::fromUtf8(bytes.constData() + start, at - start);
+        path += decodeUtf8(bytes.constData() + start, at - start);
         path += QChar(char16_t(kFirstEscape + static_cast<unsigned char>(bytes[at]) - 0x80));
         start = ++at;
     }
-    path += QString::fromUtf8(bytes.constData() + start, bytes.size() - start);
+    path += decodeUtf8(bytes.constData() + start, bytes.size() - start);
     return path;
 }
 

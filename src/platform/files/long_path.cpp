@@ -181,9 +181,11 @@ bool stat(const QString& path, struct stat& info, bool followLinks) {
 }
 
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes) {
+    // stat before open: opening a FIFO or a device can have effects of its own.
+    struct stat info {};
+    if (!stat(path, info) || !S_ISREG(info.st_mode)) return std::nullopt;
     Descriptor fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return std::nullopt;
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
         return std::nullopt;
     QByteArray bytes;

@@ -11,7 +11,8 @@
 // the system call it stands for. Thread-safe.
 namespace kelo::LongPath {
 
-// open(2) of the path's bytes; -1 with errno on failure.
+// open(2) of the path's bytes, for flags that create nothing (no O_CREAT); -1 with errno on
+// failure.
 int open(const QByteArray& path, int flags);
 // stat(2), or lstat(2) without `followLinks`; false with errno on failure.
 bool stat(const QByteArray& path, struct stat& info, bool followLinks = true);
@@ -24,7 +25,8 @@ int open(const QString& path, int flags);
 bool stat(const QString& path, struct stat& info, bool followLinks = true);
 
 // The whole content of the regular file at `path` when it holds at most `maxBytes`; empty when
-// it cannot be read, is no regular file or is larger.
+// it cannot be read, is no regular file or is larger. Anything else (a FIFO, a device) is never
+// opened.
 std::optional<QByteArray> readFile(const QString& path, qint64 maxBytes);
 
 } // namespace kelo::LongPath

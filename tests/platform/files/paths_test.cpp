@@ -9,10 +9,34 @@
 #include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelo {
 namespace {
+
+TEST(BytePath, EveryNameKeepsItsBytes) {
+    const QByteArray cases[] = {
+        "/music/plain.flac",
+        "/music/caf\xe9.flac",
+        "\xef\xbb\xbf"
+        "starts with U+FEFF.flac",
+        "/music/a\xef\xbb\xbf"
+        "b.flac", // U+FEFF inside a name
+        "/music/\xff\xef\xbb\xbf"
+        "after.flac", // U+FEFF after a byte that is not UTF-8
+        "\xe9\xef\xbb\xbf",
+        "",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toPercentEncoding("/").toStdString());
+        EXPECT_EQ(BytePath::toBytes(BytePath::fromBytes(bytes)), bytes);
+        EXPECT_EQ(BytePath::toBytes(BytePath::ofFileUrl(
+                      QUrl(BytePath::fileUri(BytePath::fromBytes("/" + bytes))))),
+                  "/" + bytes);
+    }
+    EXPECT_EQ(BytePath::fromBytes("a\xef\xbb\xbf"), QStringLiteral("a\uFEFF"));
+}
 
 TEST(BytePath, FileUrlsGiveTheBytesTheyEncode) {
     struct Case {
@@ -60,6 +84,8 @@ TEST(LongPath, ReachesFilesPastPathMaxAndNamesThatAreNotUtf8) {
     EXPECT_EQ(LongPath::readFile(file, 100), QByteArray("deep bytes"));
     EXPECT_EQ(LongPath::readFile(file, 9), std::nullopt); // larger than allowed
     EXPECT_EQ(LongPath::readFile(BytePath::fromBytes(deep.path()), 100), std::nullopt);
+    ASSERT_EQ(::mkfifo((base + "/fifo").constData(), 0600), 0);
+    EXPECT_EQ(LongPath::readFile(BytePath::fromBytes(base + "/fifo"), 100), std::nullopt);
 
     const int fd = LongPath::open(file, O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
