@@ -48,6 +48,14 @@ QString decodeUtf8(const char* bytes, qsizetype size) {
     return decoder.decode(QByteArrayView(bytes, size));
 }
 
+// Whether the unit at `i` stands for a byte: a lone low surrogate of the escape range. The
+// same unit after a high surrogate is half of a character (U+1F480 "💀" is D83D DC80).
+bool isEscape(const QString& path, qsizetype i) {
+    const char16_t unit = path[i].unicode();
+    return unit >= kFirstEscape && unit <= kLastEscape &&
+           (i == 0 || !path[i - 1].isHighSurrogate());
+}
+
 } // namespace
 
 QString fromBytes(const QByteArray& bytes) {
@@ -73,8 +81,8 @@ QByteArray toBytes(const QString& path) {
     bytes.reserve(path.size());
     qsizetype start = 0; // of the run of ordinary text not yet written
     for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!isEscape(path, i)) continue;
         const char16_t unit = path[i].unicode();
-        if (unit < kFirstEscape || unit > kLastEscape) continue;
         bytes += QStringView(path).mid(start, i - start).toUtf8();
         bytes += char(unit - kFirstEscape + 0x80);
         start = i + 1;
@@ -85,9 +93,8 @@ QByteArray toBytes(const QString& path) {
 
 QString forDisplay(const QString& path) {
     QString shown = path;
-    for (QChar& c : shown)
-        if (c.unicode() >= kFirstEscape && c.unicode() <= kLastEscape)
-            c = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (isEscape(path, i)) shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
 

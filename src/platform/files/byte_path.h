@@ -7,8 +7,8 @@ class QUrl;
 
 // File names on Linux are bytes and need not be UTF-8. The player keeps a path as a QString in
 // which each byte that is not part of valid UTF-8 stands as the lone surrogate U+DC80 + byte
-// (U+DC80..U+DCFF), so that the exact bytes come back for every file access. Pure functions,
-// thread-safe.
+// (U+DC80..U+DCFF), so that the exact bytes come back for every file access; the same unit as
+// the second half of a surrogate pair is part of a character. Pure functions, thread-safe.
 namespace kelo::BytePath {
 
 // The path for these bytes.

@@ -41,7 +41,16 @@ QString absoluteIn(const QString& folder, const QString& path) {
 QString resolve(const QString& entry, const QString& folder) {
     QString path;
     if (entry.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        path = BytePath::ofFileUrl(QUrl(entry));
+        // Bytes of the line that are no ASCII stand for themselves in the URL, as if
+        // percent-encoded; QUrl would encode a byte that is not UTF-8 as three others.
+        QByteArray encoded;
+        for (const char byte : BytePath::toBytes(entry)) {
+            if (static_cast<unsigned char>(byte) < 0x80)
+                encoded += byte;
+            else
+                encoded += '%' + QByteArray::number(static_cast<unsigned char>(byte), 16).toUpper();
+        }
+        path = BytePath::ofFileUrl(QUrl(QString::fromLatin1(encoded), QUrl::TolerantMode));
     } else if (!entry.contains(QLatin1String("://"))) { // a stream is not a file
         path = entry;
     }

@@ -26,6 +26,10 @@ TEST(BytePath, EveryNameKeepsItsBytes) {
         "/music/\xff\xef\xbb\xbf"
         "after.flac", // U+FEFF after a byte that is not UTF-8
         "\xe9\xef\xbb\xbf",
+        "/music/\xf0\x9f\x92\x80 \xf0\x9f\x93\xbf.mp3", // U+1F480, U+1F4FF: D83D DC80, D83D DCFF
+        "/music/\xed\xb2\x80.mp3", // U+DC80 written in UTF-8, which is no UTF-8
+        "/music/\xf0\x9f\x92\xff\x80",
+        "/music/\xf2\xf2\x92\x92\x92", // a byte, then a character ending in DC92
         "",
     };
     for (const QByteArray& bytes : cases) {
@@ -36,6 +40,9 @@ TEST(BytePath, EveryNameKeepsItsBytes) {
                   "/" + bytes);
     }
     EXPECT_EQ(BytePath::fromBytes("a\xef\xbb\xbf"), QStringLiteral("a\uFEFF"));
+    // A character whose second half lies in the escape range shows as itself.
+    EXPECT_EQ(BytePath::forDisplay(BytePath::fromBytes("\xf0\x9f\x92\x80\x80")),
+              QString::fromUtf8("\xf0\x9f\x92\x80\xef\xbf\xbd"));
 }
 
 TEST(BytePath, FileUrlsGiveTheBytesTheyEncode) {

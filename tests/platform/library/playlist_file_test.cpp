@@ -60,6 +60,11 @@ TEST(PersistentID, NamesThatAreNotUtf8AreIdentifiedByTheirBytes) {
     EXPECT_EQ(PersistentID::ofPath(BytePath::fromBytes(link)), expected);
     EXPECT_EQ(PersistentID::ofCanonicalPath(path), expected);
     EXPECT_EQ(PersistentID::ofPathBytes(path), PersistentID::fnv1a64(bytes.toStdString()));
+    // Every UTF-8 name keeps the id it always had, the hash of its UTF-8, also where a
+    // character's second half lies in the range that stands for bytes (U+1F480 is D83D DC80).
+    for (const char* utf8 : {"/m/Caf\xc3\xa9.flac", "/m/\xf0\x9f\x92\x80 \xf0\x9f\x93\xbf.flac"}) {
+        EXPECT_EQ(PersistentID::ofPathBytes(QString::fromUtf8(utf8)), PersistentID::fnv1a64(utf8));
+    }
     // Two names that differ only in bytes that are not UTF-8 are two files with two ids.
     EXPECT_NE(PersistentID::ofCanonicalPath(BytePath::fromBytes("/m/\xe9.flac")),
               PersistentID::ofCanonicalPath(BytePath::fromBytes("/m/\xe8.flac")));
@@ -100,10 +105,13 @@ TEST(PlaylistFile, ParsesEntriesInOrder) {
          "\xEF\xBB\xBF\xFF.mp3\n",
          true,
          {BytePath::fromBytes("\xFF.mp3")}},
-        {"file URLs name bytes",
-         "file:///srv/caf%E9.ogg\nfile:///srv/caf%C3%A9.ogg\n",
+        {"file URLs name bytes, percent-encoded or not",
+         "file:///srv/caf%E9.ogg\nfile:///srv/caf%C3%A9.ogg\nfile:///srv/caf\xE9\x92.ogg\n"
+         "file:///srv/caf\xC3\xA9 \xF0\x9F\x92\x80.ogg\n",
          false,
-         {BytePath::fromBytes("/srv/caf\xE9.ogg"), QStringLiteral("/srv/café.ogg")}},
+         {BytePath::fromBytes("/srv/caf\xE9.ogg"), QStringLiteral("/srv/café.ogg"),
+          BytePath::fromBytes("/srv/caf\xE9\x92.ogg"),
+          QString::fromUtf8("/srv/caf\xC3\xA9 \xF0\x9F\x92\x80.ogg")}},
         {"a leading colon is part of a file name", ":x.mp3\n", false, {":x.mp3"}},
         {"a relative file URL", "file:sub/x.mp3\n", false, {"sub/x.mp3"}},
         {"a name with a zero byte cannot exist",
@@ -156,7 +164,8 @@ TEST(PlaylistFile, WrittenNamesReadBackAsTheyWere) {
                               QStringLiteral("/music/#hash"),
                               BytePath::fromBytes("/music/caf\xe9 \xff.mp3"),
                               BytePath::fromBytes("/music/\xe9t\xe9/two\nlines%.mp3"),
-                              BytePath::fromBytes("/music/cut \xc3")};
+                              BytePath::fromBytes("/music/cut \xc3"),
+                              BytePath::fromBytes("/music/\xf2\xf2\x92\x92\x92 \xf0\x9f\x92\x80")};
     ASSERT_EQ(PlaylistFile::write(path, entries), std::nullopt);
     EXPECT_EQ(PlaylistFile::read(path).entries, entries);
     // The file stays UTF-8, so that other programs read every entry.
