@@ -62,6 +62,7 @@ public:
 
     MusicFolderSource::Reading run() {
         MusicFolderSource::Reading reading;
+        found_.reserve(memory_.made.size());
         const QString root = PersistentID::canonicalPath(locations_.root);
         const FolderWalk::Outcome walked =
             locations_.root.isEmpty()
@@ -289,6 +290,13 @@ private:
         return true;
     }
 
+    // The folder picture a song item of `found` takes; empty for none.
+    QString folderArtOf(const Found& found) const {
+        if (!found.tags) return {};
+        const auto art = folderArt_.find(found.folder);
+        return art == folderArt_.end() ? QString() : art->second;
+    }
+
     MediaItemPtr itemOf(const Found& found) const {
         auto item = std::make_shared<MediaItem>();
         item->path = found.path;
@@ -319,8 +327,7 @@ private:
             item->trackNumber = tags.trackNumber;
             item->totalTime = tags.durationMs;
             item->hasEmbeddedPicture = tags.hasPicture;
-            if (auto art = folderArt_.find(found.folder); art != folderArt_.end())
-                item->folderArtPath = art->second;
+            item->folderArtPath = folderArtOf(found);
         }
         return item;
     }
@@ -329,8 +336,24 @@ private:
     build(const std::vector<std::vector<std::size_t>>& playlistEntries) const {
         auto library = std::make_shared<MediaLibrary>();
         std::vector<MediaItemPtr> items(found_.size());
-        for (std::size_t i = 0; i < found_.size(); ++i)
-            items[i] = itemOf(found_[i]);
+        std::vector<MusicFolderSource::Memory::Made>& made = memory_.made;
+        std::vector<MusicFolderSource::Memory::Made> now(found_.size());
+        for (std::size_t i = 0; i < found_.size(); ++i) {
+            const Found& found = found_[i];
+            // A file met at the same place of an unchanged walk, in the state its item was made
+            // from, with remembered tags both times and the same folder picture, makes the same
+            // item.
+            if (i < made.size() && made[i].item && !found.parsed && made[i].fromMemory &&
+                made[i].stamp == found.stamp && made[i].fileClass == found.fileClass &&
+                made[i].item->path == found.path &&
+                made[i].item->folderArtPath == folderArtOf(found)) {
+                items[i] = made[i].item;
+            } else {
+                items[i] = itemOf(found);
+            }
+            now[i] = {found.stamp, found.fileClass, !found.parsed, items[i]};
+        }
+        made = std::move(now);
 
         MediaPlaylist master;
         master.name = QStringLiteral("Library");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/library/library_cache.h"
+#include "platform/library/library_file_class.h"
 #include "platform/library/media_library.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace kelo {
 
@@ -64,6 +66,15 @@ public:
         std::unordered_map<QString, CachedFile> files;
         // Changes the cache file has not taken yet; empty: the file is to forget the path.
         std::unordered_map<QString, std::optional<CachedFile>> unsaved;
+        // The last reading's items in the order it found their files, with the state each was
+        // made from, so that an unchanged tree's items are the same objects again.
+        struct Made {
+            FileStamp stamp;
+            LibraryFileClass fileClass = LibraryFileClass::Ignored; // by the name it was met by
+            bool fromMemory = false; // its tags were remembered, not read by that reading
+            MediaItemPtr item;
+        };
+        std::vector<Made> made;
     };
 
 private:

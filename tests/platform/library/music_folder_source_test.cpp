@@ -483,6 +483,52 @@ TEST_F(MusicFolderSourceTest, LaterReadingsOfOneSourceWriteOnlyWhatChanged) {
     EXPECT_EQ(written(), QStringList());
 }
 
+// Later readings give the same item objects for files that did not change, and new ones, made
+// afresh, for those that did: new tags, a new folder picture.
+TEST_F(MusicFolderSourceTest, LaterReadingsMakeItemsOnlyForWhatChanged) {
+    const MusicFolderSource kept = source();
+    kept.read(); // parses every file
+    const auto itemsOf = [&] {
+        const MusicFolderSource::Reading reading = kept.read();
+        std::map<QString, MediaItemPtr> items;
+        if (!reading.library) return items;
+        for (const MediaItemPtr& item : reading.library->allMediaItems)
+            items[QFileInfo(item->path).fileName()] = item;
+        return items;
+    };
+    const auto describeAll = [](const std::map<QString, MediaItemPtr>& items) {
+        QStringList lines;
+        for (const auto& [name, item] : items)
+            lines << describe(*item) + u'|' + item->folderArtPath;
+        return lines;
+    };
+    const std::map<QString, MediaItemPtr> before = itemsOf();
+    ASSERT_GE(before.size(), 9u);
+    EXPECT_EQ(itemsOf(), before) << "an unchanged tree gives the same objects";
+
+    ASSERT_TRUE(testing::writeFile(root + QStringLiteral("/B/cover.png"), cover));
+    song(QStringLiteral("A/01 one.flac"), AudioFormat::Flac, titled(QStringLiteral("Uno")));
+    const std::map<QString, MediaItemPtr> after = itemsOf();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, item] : after) {
+        const bool changed = name == QLatin1String("01 one.flac") ||
+                             name == QLatin1String("untagged.wav");
+        EXPECT_EQ(item == before.at(name), !changed) << name.toStdString();
+    }
+    EXPECT_EQ(after.at(QStringLiteral("01 one.flac"))->title, QStringLiteral("Uno"));
+    EXPECT_EQ(QFileInfo(after.at(QStringLiteral("untagged.wav"))->folderArtPath).fileName(),
+              QStringLiteral("cover.png"));
+    EXPECT_EQ(describeAll(after), describeAll(itemsOf())) << "and then the same objects again";
+    EXPECT_EQ(describeAll(after), describeAll([&] {
+                  const MusicFolderSource::Reading fresh = source().read();
+                  std::map<QString, MediaItemPtr> items;
+                  for (const MediaItemPtr& item : fresh.library->allMediaItems)
+                      items[QFileInfo(item->path).fileName()] = item;
+                  return items;
+              }()))
+        << "as a new source makes them";
+}
+
 TEST_F(MusicFolderSourceTest, CancelledReadingFailsAndCachesNothingFalse) {
     const std::atomic<bool> cancel = true;
     const MusicFolderSource::Reading cancelled = source().read(&cancel);
