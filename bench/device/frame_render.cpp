@@ -105,9 +105,13 @@ void HomeFrameRepaintingEverything(benchmark::State& state) {
     }
 }
 
-BENCHMARK(LockFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(HomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(HomeFrameRepaintingEverything)->Unit(benchmark::kMillisecond)->MinTime(2);
+// The CPU time of every thread: painting may run on the global thread pool.
+BENCHMARK(LockFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(HomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(HomeFrameRepaintingEverything)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 
