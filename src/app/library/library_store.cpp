@@ -95,6 +95,11 @@ void LibraryStore::finish(LoadedLibrary loaded, QString error) {
         succeeded ? LibraryStatus::ready() : LibraryStatus::failed(std::move(error));
     const bool statusChanges = status_ != status;
     if (succeeded) {
+        // The last reading's objects are let go on the reading thread: freeing thousands of
+        // items and records is no work for the UI thread.
+        auto last = std::make_shared<LoadedLibrary>(
+            LoadedLibrary{std::move(catalog_), std::move(items_), std::move(library_)});
+        readPool_.start([last = std::move(last)]() mutable { last.reset(); });
         catalog_ = std::move(loaded.catalog);
         items_ = std::move(loaded.items);
         library_ = std::move(loaded.library);
