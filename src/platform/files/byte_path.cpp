@@ -11,7 +11,7 @@ constexpr char16_t kFirstEscape = 0xDC80;
 constexpr char16_t kLastEscape = 0xDCFF;
 
 // The length of the valid UTF-8 sequence at `at`, or 0 when the byte there starts none.
-qsizetype utf8Length(const QByteArray& bytes, qsizetype at) {
+qsizetype utf8Length(QByteArrayView bytes, qsizetype at) {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) return 1;
@@ -58,7 +58,8 @@ bool isEscape(const QString& path, qsizetype i) {
 
 } // namespace
 
-QString fromBytes(const QByteArray& bytes) {
+QString fromBytes(QByteArrayView bytes) {
+    if (bytes.isValidUtf8()) return decodeUtf8(bytes.data(), bytes.size()); // the usual case
     QString path;
     path.reserve(bytes.size());
     qsizetype start = 0; // of the run of valid UTF-8 not yet decoded
@@ -101,7 +102,7 @@ QString forDisplay(const QString& path) {
 QString fileUri(const QString& path) {
     const QByteArray bytes = toBytes(path);
     // A name in valid UTF-8 is written as QUrl writes it, so that clients see the usual form.
-    if (QString::fromUtf8(bytes).toUtf8() == bytes && fromBytes(bytes) == path)
+    if (bytes.isValidUtf8() && fromBytes(bytes) == path)
         return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QUrl;
@@ -12,7 +13,7 @@ class QUrl;
 namespace kelo::BytePath {
 
 // The path for these bytes.
-QString fromBytes(const QByteArray& bytes);
+QString fromBytes(QByteArrayView bytes);
 // The bytes of a path made by fromBytes() (or of any path in valid UTF-8).
 QByteArray toBytes(const QString& path);
 // The path as people read it: every byte that is not UTF-8 shows as U+FFFD.

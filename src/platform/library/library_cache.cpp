@@ -48,7 +48,7 @@ std::string pathBytes(const QString& path) {
 
 QString pathOf(const Sqlite::Statement& statement, int column) {
     const std::string_view value = statement.text(column);
-    return BytePath::fromBytes(QByteArray(value.data(), qsizetype(value.size())));
+    return BytePath::fromBytes(QByteArrayView(value.data(), qsizetype(value.size())));
 }
 
 void removeDatabaseFiles(const QString& path) {

@@ -412,7 +412,8 @@ private:
 
 MusicFolderLocations MusicFolderLocations::fromEnvironment() {
     MusicFolderLocations locations;
-    const QString fromEnv = qEnvironmentVariable("KELO_LIBRARY");
+    // By its bytes, as a folder's name need not be UTF-8.
+    const QString fromEnv = BytePath::fromBytes(qgetenv("KELO_LIBRARY"));
     locations.root = !fromEnv.isEmpty()
                          ? fromEnv
                          : QStandardPaths::writableLocation(QStandardPaths::MusicLocation);

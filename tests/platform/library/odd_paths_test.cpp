@@ -164,6 +164,26 @@ TEST_F(OddPathsTest, NamesThatAreNotUtf8AreReadShownPlayedAndCached) {
     EXPECT_EQ(cachedPaths(cache), (std::set<QByteArray>{tagged, plain}));
 }
 
+TEST_F(OddPathsTest, ALibraryFolderWhoseNameIsNotUtf8IsRead) {
+    const QByteArray folder = rootBytes + "/M\xfcsik";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_TRUE(testing::makeAudio(base.filePath(QStringLiteral("made.ogg")), AudioFormat::Ogg));
+    ASSERT_TRUE(moveTo(base.filePath(QStringLiteral("made.ogg")), folder + "/song.ogg"));
+    const bool wasSet = qEnvironmentVariableIsSet("KELO_LIBRARY");
+    const QByteArray saved = qgetenv("KELO_LIBRARY");
+    qputenv("KELO_LIBRARY", folder);
+    MusicFolderLocations locations = MusicFolderLocations::fromEnvironment();
+    if (wasSet)
+        qputenv("KELO_LIBRARY", saved);
+    else
+        qunsetenv("KELO_LIBRARY");
+    EXPECT_EQ(BytePath::toBytes(locations.root), folder);
+    locations.cachePath = cache;
+    const MusicFolderSource::Reading reading = MusicFolderSource(locations).read();
+    ASSERT_NE(reading.library, nullptr) << reading.error.toStdString();
+    ASSERT_NE(itemAt(*reading.library, folder + "/song.ogg"), nullptr);
+}
+
 TEST_F(OddPathsTest, SongsDeeperThanPathMaxAreRead) {
     testing::DeepFolders deep(rootBytes, 22);
     ASSERT_TRUE(deep.ok());
