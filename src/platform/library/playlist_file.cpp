@@ -120,6 +120,10 @@ Contents read(const QString& path) {
 }
 
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths) {
+    // The atomic replacement names files by UTF-8 text: it would write a file of another name.
+    if (BytePath::toBytes(path) != path.toUtf8())
+        return QStringLiteral("The playlist %1 cannot be written: its name is not UTF-8.")
+            .arg(BytePath::forDisplay(path));
     QByteArray bytes("#EXTM3U\n");
     for (const QString& entry : absolutePaths) {
         // A line break would end the entry early, and bytes that are not UTF-8 would make the

@@ -36,7 +36,7 @@ QStringList parse(const QByteArray& bytes, const QString& folder, bool latin1Fal
 // Writes `absolutePaths` as a UTF-8 .m3u8 file at `path`, replacing it atomically: a reader sees
 // the old file or the new one, never a mix, and a write that does not wholly reach the disk (a
 // full disk, say) leaves the old file as it was. A name holding a line break is written as a
-// file URL. Returns the error text on failure.
+// file URL. A `path` that is not valid UTF-8 is refused. Returns the error text on failure.
 std::optional<QString> write(const QString& path, const QStringList& absolutePaths);
 
 } // namespace kelo::PlaylistFile

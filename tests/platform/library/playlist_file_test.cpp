@@ -168,6 +168,14 @@ TEST(PlaylistFile, WrittenNamesReadBackAsTheyWere) {
                               BytePath::fromBytes("/music/\xf2\xf2\x92\x92\x92 \xf0\x9f\x92\x80")};
     ASSERT_EQ(PlaylistFile::write(path, entries), std::nullopt);
     EXPECT_EQ(PlaylistFile::read(path).entries, entries);
+    // A playlist whose own name is not UTF-8 is refused, not written under another name.
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/mix \xe9.m3u8";
+    const std::optional<QString> refused = PlaylistFile::write(BytePath::fromBytes(odd), entries);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains(QString::fromUtf8("mix \xef\xbf\xbd.m3u8")))
+        << refused->toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("round trip.m3u8")});
     // The file stays UTF-8, so that other programs read every entry.
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
