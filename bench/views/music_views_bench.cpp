@@ -23,10 +23,12 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
@@ -55,6 +57,17 @@ QQuickItem* findIn(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// Where a frame's CPU went, in milliseconds: the change before it (a list moving its rows),
+// animations and polish, the scene graph's sync, the painting, and the rest (the swap, events).
+struct Phases {
+    double change = 0;
+    double polish = 0;
+    double sync = 0;
+    double render = 0;
+    double rest = 0;
+    int frame = 0; // which frame of a run
+};
+
 // The device's screen host in a window of the screen's size, over `library`.
 struct Bench {
     explicit Bench(LibraryStore& library)
@@ -64,22 +77,41 @@ struct Bench {
         controller.setLocked(false);
         window.resize(272, 480);
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] { ++frames; });
+        // The frame's phases on this thread's CPU clock: animations and polish (where a list
+        // makes and lays out its rows) end at beforeSynchronizing, the scene graph's update of the
+        // items ends at beforeRendering, the software renderer's painting at afterRendering.
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window,
+                         [this] { marks.synchronizing = threadCpuMs(); }, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window,
+                         [this] { marks.rendering = threadCpuMs(); }, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window,
+                         [this] { marks.rendered = threadCpuMs(); }, Qt::DirectConnection);
         host = scene.create(QStringLiteral("ScreenHost"), window.contentItem());
         host->setSize(QSizeF(272, 480));
         window.show();
         nextFrame();
     }
 
-    // Milliseconds until the next frame is on screen; `cpu` gets this thread's CPU meanwhile.
-    double nextFrame(double* cpu = nullptr) {
+    // Milliseconds until the next frame is on screen after `change`, which runs first as part of
+    // the frame (as a flick's animation step does); `cpu` gets this thread's CPU meanwhile. The
+    // thread sleeps while it waits, so the CPU is the frame's own work.
+    double nextFrame(double* cpu = nullptr, const std::function<void()>& change = {}) {
         QElapsedTimer timer;
         timer.start();
         const double startCpu = threadCpuMs();
         const int seen = frames;
-        window.requestUpdate();
-        while (frames == seen && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (cpu) *cpu = threadCpuMs() - startCpu;
+        if (change) change();
+        const double changed = threadCpuMs();
+        window.update();
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.start(10000);
+        while (frames == seen && guard.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double end = threadCpuMs();
+        if (cpu) *cpu = end - startCpu;
+        last = {changed - startCpu, marks.synchronizing - changed, marks.rendering - marks.synchronizing,
+                marks.rendered - marks.rendering, end - marks.rendered};
         return double(timer.nsecsElapsed()) / 1e6;
     }
     // Milliseconds from asking for `page` to its first frame, with its content made.
@@ -116,14 +148,21 @@ struct Bench {
     QQuickWindow window;
     QQuickItem* host = nullptr;
     int frames = 0;
+    struct {
+        double synchronizing = 0;
+        double rendering = 0;
+        double rendered = 0;
+    } marks;
+    Phases last;
 };
 
 struct Fling {
-    double worst = 0;
-    double median = 0;
-    double worstCpu = 0;
-    double medianCpu = 0;
+    std::vector<Phases> worstPhases; // the five costliest frames, costliest first
     int frames = 0;
+    double medianCpu = 0;  // of each frame's least CPU over the passes
+    double worstCpu = 0;   // the same
+    double rawWorstCpu = 0; // the costliest frame of any pass
+    double rawWorst = 0;   // the longest frame of any pass, waits for a core included
 };
 
 double median(std::vector<double> values) {
@@ -132,29 +171,51 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Scrolls `list` from top to bottom by `step` points a frame and times every frame.
-Fling fling(Bench& bench, QQuickItem* list, double step, double limit) {
-    std::vector<double> times;
-    std::vector<double> cpus;
+// Scrolls `list` from top to bottom by `step` points a frame, `passes` times, and times every
+// frame. The passes show the same rows in the same frames, so a frame's least CPU over them is its
+// own cost, which other programs on a busy machine (sharing the core's caches and its time) can
+// only inflate; the worst of any pass is printed beside it.
+Fling fling(Bench& bench, QQuickItem* list, double step, double limit, int passes) {
     const double end = std::min(limit, list->property("contentHeight").toDouble() - list->height());
-    for (double y = 0; y <= end; y += step) {
-        list->setProperty("contentY", y);
-        double cpu = 0;
-        times.push_back(bench.nextFrame(&cpu));
-        cpus.push_back(cpu);
-    }
+    std::vector<double> least;
+    std::vector<Phases> phases;
     Fling result;
-    if (times.empty()) return result;
-    result.frames = static_cast<int>(times.size());
-    result.worst = *std::max_element(times.begin(), times.end());
-    result.worstCpu = *std::max_element(cpus.begin(), cpus.end());
-    result.median = median(times);
-    result.medianCpu = median(cpus);
+    for (int pass = 0; pass < passes; ++pass) {
+        list->setProperty("contentY", 0);
+        bench.nextFrame();
+        std::size_t frame = 0;
+        for (double y = 0; y <= end; y += step, ++frame) {
+            double cpu = 0;
+            const double took = bench.nextFrame(&cpu, [&] { list->setProperty("contentY", y); });
+            result.rawWorst = std::max(result.rawWorst, took);
+            result.rawWorstCpu = std::max(result.rawWorstCpu, cpu);
+            if (frame == least.size()) {
+                least.push_back(cpu);
+                phases.push_back(bench.last);
+                phases.back().frame = static_cast<int>(frame);
+            } else if (cpu < least[frame]) {
+                least[frame] = cpu;
+                phases[frame] = bench.last;
+                phases[frame].frame = static_cast<int>(frame);
+            }
+        }
+    }
+    if (least.empty()) return result;
+    std::vector<std::size_t> order(least.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto shown = std::min<std::ptrdiff_t>(5, std::ssize(order));
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(),
+                      [&](std::size_t a, std::size_t b) { return least[a] > least[b]; });
+    for (std::ptrdiff_t i = 0; i < shown; ++i)
+        result.worstPhases.push_back(phases[order[static_cast<std::size_t>(i)]]);
+    result.frames = static_cast<int>(least.size());
+    result.worstCpu = least[order.front()];
+    result.medianCpu = median(least);
     return result;
 }
 
-int open() {
-    for (int songs : {10000, 100000}) {
+int open(const std::vector<int>& sizes) {
+    for (int songs : sizes) {
         bench::SyntheticLibrary made(songs);
         QTemporaryDir empty;
         LibraryStore library(empty.path(), QString(), empty.path(), Clock::system());
@@ -173,11 +234,16 @@ int open() {
         bench.open(MusicTab::songs, QStringLiteral("song0"));
         QQuickItem* list = bench.find(QStringLiteral("songRows"));
         // 2 pixels per point; 40 points a frame is a fast fling (2400 points a second at 60 Hz).
-        const Fling result = fling(bench, list, 40, songs > 10000 ? 440000 : 1e12);
-        std::printf("%6d songs: fling of %d frames down the songs list: median %.2f ms, worst %.2f ms; "
-                    "CPU per frame median %.2f ms, worst %.2f ms\n",
-                    songs, result.frames, result.median, result.worst, result.medianCpu,
-                    result.worstCpu);
+        const int passes = 3;
+        const Fling result = fling(bench, list, 40, songs > 10000 ? 440000 : 1e12, passes);
+        std::printf("%6d songs: fling of %d frames down the songs list, %d passes: CPU per frame (its "
+                    "least of the passes) median %.2f ms, worst %.2f ms; worst of any pass %.2f ms "
+                    "CPU, %.2f ms on the clock\n",
+                    songs, result.frames, passes, result.medianCpu, result.worstCpu,
+                    result.rawWorstCpu, result.rawWorst);
+        for (const Phases& p : result.worstPhases)
+            std::printf("        costly frame %d: move %.2f, polish %.2f, sync %.2f, paint %.2f, rest %.2f ms\n",
+                        p.frame, p.change, p.polish, p.sync, p.render, p.rest);
         std::fflush(stdout);
     }
     return 0;
@@ -233,13 +299,21 @@ int thumbs(const QString& folder) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "2");
+    // A frame asked for is drawn at once rather than after the platform's 5 ms idle pause, so a
+    // fling of ten thousand frames takes seconds.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode == QStringLiteral("open")) return kelo::open();
+    if (mode == QStringLiteral("open")) {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i) sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+        if (sizes.empty()) sizes = {10000, 100000};
+        return kelo::open(sizes);
+    }
     if (mode == QStringLiteral("generate") && argc > 3)
         return kelo::generate(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
     if (mode == QStringLiteral("thumbs") && argc > 2) return kelo::thumbs(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: kelo_views_bench open | generate DIR ALBUMS | thumbs DIR\n");
+    std::fprintf(stderr, "usage: kelo_views_bench open [SONGS...] | generate DIR ALBUMS | thumbs DIR\n");
     return 2;
 }
