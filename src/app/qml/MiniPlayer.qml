@@ -25,8 +25,7 @@ TiltButton {
             y: 8
             width: 44
             height: 44
-            // A picture passed between two C++ properties; Qt 6.4 describes no QML type for QImage.
-            image: mini.player.artwork // qmllint disable type property
+            image: mini.player.artwork
             library: mini.device.library
             trackId: mini.player.trackId
             maxPixel: 120

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Kelo
@@ -81,7 +83,7 @@ ScreenFrame {
     Connections {
         target: hub
 
-        function onPivotChanged(tapped) { content.replace(null, pivotContent, { pivot: hub.pivot }, tapped ? StackView.Transition : StackView.Immediate) }
+        function onPivotChanged(tapped) { content.replace(null, content.body, page.bodyProperties(), tapped ? StackView.Transition : StackView.Immediate) }
     }
     StackView {
         id: content
@@ -95,63 +97,12 @@ ScreenFrame {
         replaceExit: Transition {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
-        Component.onCompleted: content.push(pivotContent, { pivot: hub.pivot }, StackView.Immediate)
+        // A file of its own rather than a component of this one: what this file declares is bound
+        // to it, and Qt 6.4 cannot make a bound component elsewhere (as a StackView does).
+        readonly property url body: Qt.resolvedUrl("PivotContent.qml")
+
+        Component.onCompleted: content.push(content.body, page.bodyProperties(), StackView.Immediate)
     }
-    Component {
-        id: pivotContent
 
-        Item {
-            id: body
-
-            property string pivot
-
-            PivotBody {
-                id: kind
-
-                device: page.device
-                pivot: body.pivot
-            }
-            Loader {
-                anchors.fill: parent
-                active: kind.body === "albums"
-                sourceComponent: AlbumGrid {
-                    device: page.device
-                }
-            }
-            Loader {
-                anchors.fill: parent
-                active: kind.body === "names"
-                sourceComponent: NameList {
-                    id: names
-
-                    device: page.device
-                    names: NameListModel {
-                        id: nameRows
-
-                        device: page.device
-                        pivot: body.pivot
-                    }
-                    onTapped: (name, index) => nameRows.open(index)
-                }
-            }
-            Loader {
-                anchors.fill: parent
-                active: kind.body === "songs"
-                sourceComponent: SongList {
-                    device: page.device
-                    shuffleAll: true
-                    songs: SongListModel {
-                        device: page.device
-                        screen: page.screen
-                    }
-                }
-            }
-            StatusLine {
-                width: body.width
-                visible: kind.body === "status"
-                device: page.device
-                text: kind.statusText
-            }
-        }
-    }
+    function bodyProperties() { return { device: page.device, screen: page.screen, pivot: hub.pivot } }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kelo
 
@@ -10,6 +12,7 @@ Item {
     required property SongListModel songs
     property bool shuffleAll: false
     property bool numbered: false
+    readonly property Component shuffleRow: Qt.createComponent("ShuffleRow.qml")
 
     ListView {
         id: view
@@ -23,8 +26,17 @@ Item {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: list.songs
-        header: list.shuffleAll ? shuffleRow : null
-        footer: list.songs.count === 0 ? noSongs : null
+        // The shuffle row from a file of its own: Qt 6.4's list views cannot make a component
+        // bound to this file as a header, so the row gets its properties when it is made.
+        header: list.shuffleAll ? list.shuffleRow : null
+        onHeaderItemChanged: {
+            const row = view.headerItem as ShuffleRow
+            if (!row) return
+            row.device = list.device
+            row.text = qsTr("shuffle all")
+            row.width = Qt.binding(() => view.width - 32)
+            row.clicked.connect(() => list.songs.shuffleAll())
+        }
         delegate: TiltButton {
             id: row
 
@@ -95,57 +107,12 @@ Item {
                 }
             }
         }
-
-        Component {
-            id: shuffleRow
-
-            TiltButton {
-                id: shuffle
-
-                objectName: "shuffleAll"
-                width: view.width - 32
-                height: 46
-                Accessible.name: qsTr("shuffle all")
-                onClicked: list.songs.shuffleAll()
-
-                Item {
-                    width: shuffle.width
-                    height: shuffle.height
-
-                    Circle {
-                        id: disc
-
-                        y: 6
-                        width: 34
-                        height: 34
-                        fillColor: list.device.look.accent
-                    }
-                    Symbol {
-                        anchors.centerIn: disc
-                        width: 14
-                        height: 14
-                        name: "shuffle"
-                        color: "white"
-                    }
-                    KText {
-                        x: 44
-                        anchors.verticalCenter: disc.verticalCenter
-                        text: qsTr("shuffle all")
-                        size: 20
-                        weight: Font.Light
-                    }
-                }
-            }
-        }
-        Component {
-            id: noSongs
-
-            StatusLine {
-                x: -16
-                width: view.width
-                device: list.device
-                text: qsTr("no songs")
-            }
-        }
+    }
+    StatusLine {
+        y: view.headerItem ? view.headerItem.height : 0
+        width: list.width
+        visible: list.songs.count === 0
+        device: list.device
+        text: qsTr("no songs")
     }
 }

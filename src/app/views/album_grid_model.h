@@ -13,7 +13,7 @@ namespace kelo {
 
 // The album grid's cells: the controller's album tiles, and the album page a tap opens. New
 // tiles change only the cells that differ. UI thread only.
-class AlbumGridModel : public ChangingRowsModel {
+class AlbumGridModel : public kelo::ChangingRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY deviceChanged)

@@ -18,9 +18,9 @@ ArtSquare::ArtSquare(QQuickItem* parent) : ScaledPaintedItem(parent) {
 
 QObject* ArtSquare::library() const { return library_.data(); }
 
-void ArtSquare::setImage(const QImage& image) {
-    if (image.cacheKey() == image_.cacheKey() && image.isNull() == image_.isNull()) return;
-    image_ = image;
+void ArtSquare::setImage(const Picture& image) {
+    if (image == Picture(image_)) return;
+    image_ = image.image();
     emit imageChanged();
     emit pictureChanged();
     update();

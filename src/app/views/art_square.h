@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include "app/views/picture.h"
 #include "app/views/scaled_painted_item.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +19,7 @@ class LibraryStore;
 class ArtSquare : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(kelo::Picture image READ image WRITE setImage NOTIFY imageChanged)
     Q_PROPERTY(QObject* library READ library WRITE setLibrary NOTIFY sourceChanged)
     Q_PROPERTY(QString trackId READ trackId WRITE setTrackId NOTIFY sourceChanged)
     Q_PROPERTY(int maxPixel READ maxPixel WRITE setMaxPixel NOTIFY sourceChanged)
@@ -29,14 +30,14 @@ class ArtSquare : public kelo::ScaledPaintedItem {
 public:
     explicit ArtSquare(QQuickItem* parent = nullptr);
 
-    const QImage& image() const { return image_; }
+    Picture image() const { return Picture(image_); }
     QObject* library() const;
     const QString& trackId() const { return trackId_; }
     int maxPixel() const { return maxPixel_; }
     const QString& seed() const { return seed_; }
     bool showsPicture() const { return !picture().isNull(); }
 
-    void setImage(const QImage& image);
+    void setImage(const Picture& image);
     void setLibrary(QObject* library);
     void setTrackId(const QString& id);
     void setMaxPixel(int pixels);

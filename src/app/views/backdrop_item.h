@@ -15,7 +15,7 @@ class LibraryStore;
 // The now-playing page's backdrop: black, under the current track's 24-pixel thumbnail filling
 // the item at opacity 0.4, or under the accent at opacity 0.18 while there is none. A new track
 // keeps the old thumbnail until its own arrives. UI thread only.
-class Backdrop : public ScaledPaintedItem {
+class Backdrop : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* library READ library WRITE setLibrary NOTIFY sourceChanged)

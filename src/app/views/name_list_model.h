@@ -15,7 +15,7 @@ namespace kelo {
 // The names of one of the hub's name pivots ("artists", "playlists" or "genres") from the
 // library's current catalog, and where a tap on one goes. A new catalog changes only the rows
 // that differ. UI thread only.
-class NameListModel : public ChangingRowsModel {
+class NameListModel : public kelo::ChangingRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY sourceChanged)

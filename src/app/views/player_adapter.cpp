@@ -35,7 +35,7 @@ double PlayerView::duration() const { return hasTrack() ? player_.track()->durat
 
 bool PlayerView::playing() const { return player_.state() == PlaybackState::playing; }
 
-QImage PlayerView::artwork() const { return player_.artwork(); }
+Picture PlayerView::artwork() const { return Picture(player_.artwork()); }
 
 int PlayerView::volume() const { return player_.volume(); }
 

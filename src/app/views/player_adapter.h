@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/picture.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -24,7 +26,7 @@ class PlayerView : public QObject {
     Q_PROPERTY(QString album READ album NOTIFY trackChanged)
     Q_PROPERTY(double duration READ duration NOTIFY trackChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
-    Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
+    Q_PROPERTY(kelo::Picture artwork READ artwork NOTIFY artworkChanged)
     Q_PROPERTY(int volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     // "off", "one" or "all".
@@ -51,7 +53,7 @@ public:
     QString album() const;
     double duration() const;
     bool playing() const;
-    QImage artwork() const;
+    Picture artwork() const;
     int volume() const;
     bool shuffle() const;
     QString repeatMode() const;

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QtGlobal>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 namespace kelo {
@@ -25,6 +26,9 @@ struct RowChanges {
 // keep their place over an identical or similar list. UI thread only.
 class ChangingRowsModel : public QAbstractListModel {
     Q_OBJECT
+    // Known to QML only as the base of the list models; the models name it with its namespace,
+    // as Qt 6.4's type registrar does not resolve a base without.
+    QML_ANONYMOUS
 
 public:
     using QAbstractListModel::QAbstractListModel;

@@ -21,7 +21,7 @@ QImage make(QSize caster, double radius, const QColor& color);
 
 // Draws the shadow of a rectangle the size of the item less `spread` on each side: place it
 // `spread` points outside the caster. The picture is made once per size. UI thread only.
-class ArtShadow : public ScaledPaintedItem {
+class ArtShadow : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY lookChanged)

@@ -16,7 +16,7 @@ namespace kelo {
 // The songs a page lists, straight from the library's current catalog (the hub's songs pivot for
 // the music screen, else the album's, artist's, genre's or playlist's), and what a tap on one
 // plays. A new catalog changes only the rows that differ. UI thread only.
-class SongListModel : public ChangingRowsModel {
+class SongListModel : public kelo::ChangingRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY sourceChanged)
