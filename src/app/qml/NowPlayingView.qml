@@ -70,12 +70,13 @@ Item {
             spacing: 1
 
             KText {
+                objectName: "nowTitle"
                 width: parent.width
-                height: Math.min(implicitHeight, controls.y - titles.y - artistLine.height - 1)
                 text: page.player.title
-                size: 25
-                minimumSize: 17.5
-                sizeMode: Text.Fit
+                // As large as fits in two lines above the artist, down to 0.7 of 25; cut short
+                // only below that.
+                size: TextFit.size(page.player.title, 25, 17.5, Font.Light, width,
+                                   controls.y - titles.y - artistLine.height - 1, 2)
                 weight: Font.Light
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -1,9 +1,13 @@
 #include "app/settings/app_settings.h"
 #include "app/views/device_snapshot.h"
+#include "app/views/text_fit.h"
 #include "music_scene.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QFont>
+#include <QJSValue>
+#include <cmath>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -111,6 +115,80 @@ TEST_F(MusicSnapshots, NowPlayingWithTheDemoTrack) {
     EXPECT_TRUE(near(at(155, 456), Qt::white, 30)) << at(155, 456).name().toStdString();
     EXPECT_TRUE(near(at(90, 456), accent, 30)) << at(90, 456).name().toStdString();
     EXPECT_GT(brightIn(290, 320), 100);
+}
+
+// The fitting rule on its own: the largest half point from the size down to the minimum at which
+// the text wraps into the lines and the height given, else the minimum.
+TEST_F(MusicSnapshots, TextFitFindsTheLargestSizeThatFits) {
+    const QString twoLines = QStringLiteral("Slow Lanterns Over the River");
+    const QString endless = twoLines + QStringLiteral(" and Back Again, Over the Hills and Far Away, "
+                                                      "Past the River and the Willow Tree");
+    struct Case {
+        const char* name;
+        QString text;
+        double height;
+        int lines;
+        double smallest, largest;
+    };
+    const Case cases[] = {
+        {"one line", QStringLiteral("Paper Comet"), 100, 2, 25, 25},
+        {"no text", QString(), 10, 2, 25, 25},
+        {"two lines with room", twoLines, 100, 2, 25, 25},
+        {"two lines, one allowed", twoLines, 100, 1, 17.5, 24.5},
+        {"two lines, short of room", twoLines, 47, 2, 17.5, 24.5},
+        {"too long", endless, 100, 2, 17.5, 17.5},
+    };
+    for (const Case& c : cases) {
+        const double size = TextFit::size(c.text, 25, 17.5, QFont::Light, 236, c.height, c.lines);
+        EXPECT_GE(size, c.smallest) << c.name;
+        EXPECT_LE(size, c.largest) << c.name;
+        EXPECT_EQ(size * 2, std::round(size * 2)) << c.name;
+    }
+    // Less room never gives a larger size.
+    EXPECT_LT(TextFit::size(twoLines, 25, 17.5, QFont::Light, 236, 40, 2),
+              TextFit::size(twoLines, 25, 17.5, QFont::Light, 236, 50, 2));
+}
+
+// The title keeps its size while it fits on the page in two lines, shrinks to as little as 0.7
+// of it to fit (two full-size lines are taller than the room above the artist), and is cut short
+// only at 0.7.
+TEST_F(MusicSnapshots, NowPlayingShrinksALongTitleBeforeCuttingIt) {
+    struct Case {
+        const char* name;
+        QString title;
+        int smallestPixels, largestPixels; // of the text drawn at twice its size
+        bool truncated;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Paper Comet"), 50, 50, false},
+        {"two-lines", QStringLiteral("The Long Road Home Through Amber Fields"), 36, 49, false},
+        {"cut", QStringLiteral("The Long Road Home Through the Amber Fields of a Quiet Summer Night, "
+                               "Past the River and the Willow, Under the Silver Lantern Light"),
+         35, 35, true},
+    };
+    controller.push(Screen::nowPlaying());
+    for (const Case& c : cases) {
+        PlaybackSnapshot snapshot;
+        snapshot.state = QStringLiteral("playing");
+        snapshot.volume = 50;
+        snapshot.track = NowPlayingTrack{QStringLiteral("T"), c.title, QStringLiteral("Artist"),
+                                         QStringLiteral("Album"), 200};
+        music.snapshotResult = snapshot;
+        player.poll();
+        QQuickItem* title = nullptr;
+        ASSERT_TRUE(testing::spinUntil([&] {
+            title = findIn(window.contentItem(), QStringLiteral("nowTitle"));
+            return title && title->childItems().size() == 1 &&
+                   title->childItems().front()->property("text").toString() == c.title;
+        })) << c.name;
+        render(QByteArray("now-playing-title-").append(c.name).constData());
+        const QQuickItem* text = title->childItems().front();
+        const int pixels = text->property("fontInfo").value<QJSValue>().property("pixelSize").toInt();
+        EXPECT_GE(pixels, c.smallestPixels) << c.name;
+        EXPECT_LE(pixels, c.largestPixels) << c.name;
+        EXPECT_LE(text->property("lineCount").toInt(), 2) << c.name;
+        EXPECT_EQ(text->property("truncated").toBool(), c.truncated) << c.name;
+    }
 }
 
 TEST_F(MusicSnapshots, NowPlayingWithoutATrackShowsTheHint) {
