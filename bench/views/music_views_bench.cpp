@@ -1,7 +1,7 @@
 // Timed figures of the music pages on the software renderer at two pixels per point:
-//   kelo_views_bench open            time to open the songs pivot and the album grid at 10,000
-//                                    and 100,000 songs, and the worst frame of a fling down the
-//                                    songs list
+//   kelo_views_bench open [SONGS...] time to open the songs pivot and the album grid at 10,000
+//                                    and 100,000 songs (or SONGS), and the CPU of every frame of
+//                                    a fling down the songs list with where it went
 //   kelo_views_bench generate DIR N  writes a library of N albums with covers into DIR
 //   kelo_views_bench thumbs DIR      scrolls the album grid of DIR end to end and prints the
 //                                    thumbnail memory against the store's budget
@@ -10,6 +10,7 @@
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
+#include "app/views/art_square.h"
 #include "app/views/device_scene.h"
 #include "app/bridge/music_bridge.h"
 #include "core/synthetic_library.h"
@@ -17,6 +18,9 @@
 #include "platform/library/library_fixture.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -28,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
+#include <unistd.h>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
@@ -103,16 +109,22 @@ struct Bench {
         if (change) change();
         const double changed = threadCpuMs();
         window.update();
-        QTimer guard;
-        guard.setSingleShot(true);
-        guard.start(10000);
-        while (frames == seen && guard.isActive())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wait(10000, &window);
+        if (frames == seen) std::fprintf(stderr, "no frame within 10 s\n");
         const double end = threadCpuMs();
         if (cpu) *cpu = end - startCpu;
         last = {changed - startCpu, marks.synchronizing - changed, marks.rendering - marks.synchronizing,
                 marks.rendered - marks.rendering, end - marks.rendered};
         return double(timer.nsecsElapsed()) / 1e6;
+    }
+    // Runs the event loop for `ms`, or until `swapping` shows a frame if it is given. A real loop, as
+    // the application's, so that objects deleted later (a list's discarded rows, finished
+    // requests) are deleted; the thread sleeps while nothing happens.
+    static void wait(int ms, const QQuickWindow* swapping = nullptr) {
+        QEventLoop loop;
+        if (swapping) QObject::connect(swapping, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     // Milliseconds from asking for `page` to its first frame, with its content made.
     double open(MusicTab tab, const QString& content, double* cpu = nullptr) {
@@ -163,6 +175,8 @@ struct Fling {
     double worstCpu = 0;   // the same
     double rawWorstCpu = 0; // the costliest frame of any pass
     double rawWorst = 0;   // the longest frame of any pass, waits for a core included
+    Phases rawWorstPhases;  // where the costliest frame of any pass went
+    int rawWorstPass = 0;
 };
 
 double median(std::vector<double> values) {
@@ -188,7 +202,12 @@ Fling fling(Bench& bench, QQuickItem* list, double step, double limit, int passe
             double cpu = 0;
             const double took = bench.nextFrame(&cpu, [&] { list->setProperty("contentY", y); });
             result.rawWorst = std::max(result.rawWorst, took);
-            result.rawWorstCpu = std::max(result.rawWorstCpu, cpu);
+            if (cpu > result.rawWorstCpu) {
+                result.rawWorstCpu = cpu;
+                result.rawWorstPhases = bench.last;
+                result.rawWorstPhases.frame = static_cast<int>(frame);
+                result.rawWorstPass = pass;
+            }
             if (frame == least.size()) {
                 least.push_back(cpu);
                 phases.push_back(bench.last);
@@ -241,6 +260,10 @@ int open(const std::vector<int>& sizes) {
                     "CPU, %.2f ms on the clock\n",
                     songs, result.frames, passes, result.medianCpu, result.worstCpu,
                     result.rawWorstCpu, result.rawWorst);
+        const Phases& raw = result.rawWorstPhases;
+        std::printf("        costliest of any pass: frame %d of pass %d: move %.2f, polish %.2f, sync %.2f, "
+                    "paint %.2f, rest %.2f ms\n",
+                    raw.frame, result.rawWorstPass + 1, raw.change, raw.polish, raw.sync, raw.render, raw.rest);
         for (const Phases& p : result.worstPhases)
             std::printf("        costly frame %d: move %.2f, polish %.2f, sync %.2f, paint %.2f, rest %.2f ms\n",
                         p.frame, p.change, p.polish, p.sync, p.render, p.rest);
@@ -257,13 +280,44 @@ int generate(const QString& folder, int albums) {
         tags.title = QStringLiteral("Song %1").arg(i);
         tags.artist = QStringLiteral("Artist %1").arg(i % 40);
         tags.album = QStringLiteral("Album %1").arg(i);
-        tags.frontCover = cover;
+        if (!qEnvironmentVariableIsSet("NOCOVER")) tags.frontCover = cover;
         if (!testing::makeAudio(path, testing::AudioFormat::Flac) || !testing::writeTags(path, tags)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
     }
     return 0;
+}
+
+// Bytes of the thumbnails alive: the store's cache, and the pictures that the grid's cells (on
+// screen, cached or waiting for reuse) still hold after the cache dropped them.
+qint64 liveThumbnailBytes(Bench& bench) {
+    qint64 bytes = bench.library.thumbnailBytes();
+    QSet<qint64> counted;
+    std::vector<const ArtSquare*> arts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (const auto* art = qobject_cast<const ArtSquare*>(item)) arts.push_back(art);
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(bench.window.contentItem());
+    if (qEnvironmentVariableIsSet("DEBUGARTS")) std::printf("%zu art squares\n", arts.size());
+    for (const ArtSquare* art : arts) {
+        const QImage held = art->picture();
+        if (held.isNull() || counted.contains(held.cacheKey())) continue;
+        counted.insert(held.cacheKey());
+        if (bench.library.cachedThumbnail(art->trackId(), art->maxPixel()).cacheKey() != held.cacheKey())
+            bytes += held.sizeInBytes();
+    }
+    return bytes;
+}
+
+// Resident memory once malloc has handed its free pages back, so that only live memory counts.
+double residentMiB() {
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
 }
 
 int thumbs(const QString& folder) {
@@ -275,21 +329,23 @@ int thumbs(const QString& folder) {
     Bench bench(library);
     bench.open(MusicTab::albums, QStringLiteral("album0"));
     QQuickItem* grid = bench.find(QStringLiteral("albumCells"));
+    const double residentBefore = residentMiB();
     qint64 peak = 0;
     const double end = grid->property("contentHeight").toDouble() - grid->height();
     for (double y = 0; y <= end + 40; y += 40) {
         grid->setProperty("contentY", std::min(y, end));
+        // A few frames at each place, for the thumbnails of the cells shown to arrive.
         for (int i = 0; i < 6; ++i)
             bench.nextFrame();
-        peak = std::max(peak, library.thumbnailBytes());
+        peak = std::max(peak, liveThumbnailBytes(bench));
     }
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::printf("%zu albums scrolled end to end: thumbnails hold %.1f MiB (peak %.1f MiB) of a %.1f MiB budget\n",
+    Bench::wait(1000);
+    std::printf("%zu albums scrolled end to end: the store caches %.1f MiB of thumbnails; with those "
+                "the cells still hold, %.1f MiB alive (peak %.1f MiB); budget %.1f MiB; the process "
+                "grew from %.0f to %.0f MiB resident\n",
                 bench.controller.albums().size(), double(library.thumbnailBytes()) / 1048576,
-                double(peak) / 1048576, double(library.thumbnailBudget()) / 1048576);
+                double(liveThumbnailBytes(bench)) / 1048576, double(peak) / 1048576,
+                double(library.thumbnailBudget()) / 1048576, residentBefore, residentMiB());
     return 0;
 }
 
