@@ -123,7 +123,12 @@ struct Bench {
     static void wait(int ms, const QQuickWindow* swapping = nullptr) {
         QEventLoop loop;
         if (swapping) QObject::connect(swapping, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        // A timer of this scope, gone with it: a single-shot one per frame would linger until it
+        // fired, and thousands of them slow every timer of the thread.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(ms);
         loop.exec();
     }
     // Milliseconds from asking for `page` to its first frame, with its content made.
