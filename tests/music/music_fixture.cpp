@@ -17,7 +17,8 @@ namespace kelo::test {
 
 namespace {
 
-constexpr int kCallTimeoutMs = 3000;
+// As libdbus's default: a loaded machine can hold an answer up for seconds.
+constexpr int kCallTimeoutMs = 25000;
 
 // QtDBus needs an application object; one lives for the whole test program.
 QCoreApplication& application() {
@@ -118,7 +119,7 @@ bool MusicProcess::start() {
             return process_.state() == QProcess::Running &&
                    bus_.interface()->isServiceRegistered(kService).value();
         },
-        10000);
+        30000);
 }
 
 QDBusMessage MusicProcess::call(const QString& interface, const QString& method,

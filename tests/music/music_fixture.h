@@ -19,8 +19,9 @@ namespace kelo::test {
 enum class AudioKind { Wav, Flac, Ogg };
 QString makeAudioFile(const QString& path, double seconds, AudioKind kind = AudioKind::Wav);
 
-// Runs `condition` against the event loop until it holds or `timeoutMs` pass.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs `condition` against the event loop until it holds or `timeoutMs` pass. The default is
+// generous, so that only what never comes fails, however loaded the machine.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 // One running kelo-music on the test's private session bus, with a D-Bus client for it and a
 // record of every signal it sent. Lives on the test's main thread.

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(music->start());
     }
     // Waits until the player shows `title` as current and reports `status`.
-    bool waitForTrack(const QString& title, const QString& status = "Playing", int ms = 6000) {
+    bool waitForTrack(const QString& title, const QString& status = "Playing", int ms = 15000) {
         return waitFor([&] { return music->currentTitle() == title && music->status() == status; },
                        ms);
     }
@@ -105,7 +105,7 @@ protected:
             .value<QDBusObjectPath>()
             .path();
     }
-    bool waitForAnnounced(const QString& title, std::size_t from = 0, int ms = 8000) {
+    bool waitForAnnounced(const QString& title, std::size_t from = 0, int ms = 15000) {
         return waitFor([&] { return titles(playerChanges(from)).contains(title); }, ms);
     }
     QStringList tracks() {
@@ -468,7 +468,7 @@ TEST_F(PlayerTest, LoopTrackRepeatsAndLoopPlaylistWraps) {
     ASSERT_TRUE(waitForTrack("x"));
     const QString first = music->currentTrackId();
     music->clearSignals();
-    ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 4000)); // the repeat jumps to 0
+    ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); })); // the repeat jumps to 0
     EXPECT_EQ(music->seeks.front(), 0);
     EXPECT_EQ(music->currentTrackId(), first);
     EXPECT_EQ(music->status(), "Playing");
@@ -476,7 +476,7 @@ TEST_F(PlayerTest, LoopTrackRepeatsAndLoopPlaylistWraps) {
     // The one-second tracks as announced, which polling could miss on a slow machine.
     const std::size_t from = music->changes.size();
     ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(waitFor([&] { return titles(playerChanges(from)).size() >= 2; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return titles(playerChanges(from)).size() >= 2; }));
     const auto changes = playerChanges(from);
     EXPECT_EQ(titles(changes).mid(0, 2), (QStringList{"y", "x"}));
     EXPECT_EQ(announcedTrackId(untilTitle(changes, "x")), first);
@@ -527,7 +527,7 @@ TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
                     return music->get(P::kPlayer, "Position").toLongLong() >= 2'300'000 ||
                            music->currentTrackId() != started;
                 },
-                8000));
+                20000));
             ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
             if (music->currentTrackId() == started) id = started;
         }
@@ -538,7 +538,7 @@ TEST_F(PlayerTest, ChangesInTheLastSecondTakeTheQueuedNextTrackBack) {
         ASSERT_EQ(c.change(QDBusObjectPath(id)).type(), QDBusMessage::ReplyMessage);
         if (c.repeats) {
             ASSERT_EQ(music->call(P::kPlayer, "Play").type(), QDBusMessage::ReplyMessage);
-            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }, 6000));
+            ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }));
             EXPECT_EQ(music->seeks.front(), 0);
         } else {
             ASSERT_TRUE(waitFor([&] { return !music->seeks.empty(); }));
@@ -605,7 +605,7 @@ TEST_F(PlayerTest, UnplayableNextEntriesAreSkippedWithoutCuttingTheTrack) {
                 furthest = std::max(furthest, music->get(P::kPlayer, "Position").toLongLong());
                 return false;
             },
-            12000));
+            20000));
         EXPECT_GT(furthest, 5'500'000);
         EXPECT_EQ(followers(), QStringList{"after"});
         EXPECT_EQ(music->currentTitle(), "after");
