@@ -13,6 +13,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/xiphcomment.h>
+#include <unistd.h>
 
 namespace kelo::test {
 namespace {
@@ -205,8 +206,11 @@ TEST_F(PlayerTest, TaggedFileShowsItsMetadataAndArtwork) {
     const auto written = QFileInfo(art).lastModified();
     ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
     ASSERT_TRUE(waitFor([&] { return music->currentTrackId() != id; }));
-    EXPECT_EQ(music->metadata().value("mpris:artUrl").toString(),
-              meta.value("mpris:artUrl").toString());
+    // The tags are read again, on a worker thread, which a loaded machine may hold up.
+    EXPECT_TRUE(waitFor([&] {
+        return music->metadata().value("mpris:artUrl").toString() ==
+               meta.value("mpris:artUrl").toString();
+    }));
     EXPECT_EQ(QFileInfo(art).lastModified(), written);
 }
 
@@ -244,6 +248,8 @@ TEST_F(PlayerTest, NamesThatAreNotUtf8PlayWithTheirExactBytes) {
     const QUrl url(music->metadata().value("xesam:url").toString());
     EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), name);
     EXPECT_TRUE(waitFor([&] { return music->get(P::kPlayer, "Position").toLongLong() > 0; }));
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }
 
 TEST_F(PlayerTest, FolderPictureIsTheArtworkOfFilesWithoutOne) {
