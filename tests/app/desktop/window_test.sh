@@ -77,7 +77,7 @@ unset QT_QPA_PLATFORM
 "${with_test[@]}" "$bin/kelo" >"$work/kelo.log" 2>&1 &
 kelo=$!
 pids+=($kelo)
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelo HD$' | head -1) ||
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelo HD$' | head -1) ||
   fail "no window"
 geometry() { xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'; }

@@ -107,7 +107,7 @@ TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowP
                      env)
                      .section(u'\n', 0, 0);
         return !window.isEmpty();
-    }));
+    }, std::chrono::seconds(60))); // a loaded machine takes its time to start a GUI
     const QString geometry =
         run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}, env);
     const QString size = geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0);

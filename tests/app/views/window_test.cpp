@@ -57,7 +57,7 @@ protected:
                 session->run("xdotool", {"search", "--onlyvisible", "--name", "^Kelo HD$"});
             window = out.split('\n', Qt::SkipEmptyParts).value(0);
             return status == 0 && !window.isEmpty() && geometry().isValid();
-        });
+        }, 60); // a loaded machine takes its time to start a GUI
     }
 
     // The window's place and size on the screen.
