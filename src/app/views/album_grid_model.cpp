@@ -22,13 +22,7 @@ void AlbumGridModel::setDevice(Device* device) {
 
 void AlbumGridModel::reload() {
     std::vector<AlbumTile> tiles = device_ ? device_->controller().albums() : std::vector<AlbumTile>();
-    const auto changes = RowChanges::between(
-        count(), static_cast<qsizetype>(tiles.size()), [&](qsizetype i, qsizetype j) {
-            return tiles_[static_cast<std::size_t>(i)] == tiles[static_cast<std::size_t>(j)];
-        });
-    const bool resized = tiles.size() != tiles_.size();
-    replaceRows(changes, [&] { tiles_ = std::move(tiles); });
-    if (resized) emit countChanged();
+    if (replaceList(tiles_, std::move(tiles))) emit countChanged();
 }
 
 int AlbumGridModel::rowCount(const QModelIndex& parent) const {

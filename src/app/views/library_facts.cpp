@@ -11,7 +11,10 @@ LibraryFacts::LibraryFacts(QObject* parent) : QObject(parent) {}
 
 void LibraryFacts::setDevice(Device* device) {
     if (device == device_) return;
-    if (device_) disconnect(&device_->controller(), nullptr, this, nullptr);
+    if (device_) {
+        disconnect(&device_->controller(), nullptr, this, nullptr);
+        disconnect(&device_->controller().library(), nullptr, this, nullptr);
+    }
     device_ = device;
     if (device_) {
         connect(&device_->controller(), &KeloController::albumsChanged, this, &LibraryFacts::changed);

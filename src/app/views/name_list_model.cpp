@@ -32,14 +32,7 @@ void NameListModel::reload() {
     std::vector<std::string> names;
     if (device_ && tab)
         names = MusicRules::pivotNames(*device_->controller().library().catalog(), *tab);
-    const auto changes = RowChanges::between(
-        count(), static_cast<qsizetype>(names.size()),
-        [&](qsizetype i, qsizetype j) {
-            return names_[static_cast<std::size_t>(i)] == names[static_cast<std::size_t>(j)];
-        });
-    const bool resized = names.size() != names_.size();
-    replaceRows(changes, [&] { names_ = std::move(names); });
-    if (resized) emit countChanged();
+    if (replaceList(names_, std::move(names))) emit countChanged();
 }
 
 int NameListModel::rowCount(const QModelIndex& parent) const {

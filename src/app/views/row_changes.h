@@ -3,7 +3,10 @@
 #include <QAbstractListModel>
 #include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
+#include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kelo {
 
@@ -36,6 +39,20 @@ public:
 protected:
     // Announces `changes` around `commit`, which switches the model to the new rows.
     void replaceRows(const RowChanges& changes, const std::function<void()>& commit);
+
+    // Switches `rows` to `next`, announcing only the rows that differ by ==. Returns whether the
+    // number of rows changed.
+    template <typename Row>
+    bool replaceList(std::vector<Row>& rows, std::vector<Row> next) {
+        const auto changes = RowChanges::between(
+            static_cast<qsizetype>(rows.size()), static_cast<qsizetype>(next.size()),
+            [&](qsizetype i, qsizetype j) {
+                return rows[static_cast<std::size_t>(i)] == next[static_cast<std::size_t>(j)];
+            });
+        const bool resized = rows.size() != next.size();
+        replaceRows(changes, [&] { rows = std::move(next); });
+        return resized;
+    }
 };
 
 } // namespace kelo

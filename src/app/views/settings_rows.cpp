@@ -43,7 +43,10 @@ SettingsRows::SettingsRows(QObject* parent) : QObject(parent) {}
 
 void SettingsRows::setDevice(Device* device) {
     if (device == device_) return;
-    if (device_) disconnect(device_, nullptr, this, nullptr);
+    if (device_) {
+        disconnect(&device_->controller().settings(), nullptr, this, nullptr);
+        disconnect(&device_->controller().player(), nullptr, this, nullptr);
+    }
     device_ = device;
     if (device_) {
         KeloController& controller = device_->controller();
