@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
-#include <taglib/fileref.h>
-#include <taglib/tpropertymap.h>
 
 namespace kelo {
 
@@ -46,30 +44,6 @@ QStringList listOf(const QString& text) {
     return text.isEmpty() ? QStringList{} : QStringList{text};
 }
 
-// The tags that may hold several values, each with all of its values in the file's order.
-struct ListTags {
-    QStringList artists;
-    QStringList albumArtists;
-    QStringList genres;
-};
-
-ListTags listTagsOf(const QString& path) {
-    const TagLib::FileRef ref(BytePath::toBytes(path).constData(), false);
-    if (ref.isNull() || !ref.file()->isValid()) return {};
-    const TagLib::PropertyMap properties = ref.file()->properties();
-    auto values = [&properties](const char* key) {
-        QStringList list;
-        const auto found = properties.find(key);
-        if (found == properties.end()) return list;
-        for (const TagLib::String& value : found->second) {
-            const QString text = QString::fromUtf8(value.toCString(true)).trimmed();
-            if (!text.isEmpty()) list << text;
-        }
-        return list;
-    };
-    return {values("ARTIST"), values("ALBUMARTIST"), values("GENRE")};
-}
-
 // `all` when the file has any, else the one value the tag reader found.
 QStringList orOne(const QStringList& all, const QString& one) {
     return all.isEmpty() ? listOf(one) : all;
@@ -83,10 +57,10 @@ int smallInt(std::int64_t value) {
 
 TrackFacts readTrackFacts(const QString& path) {
     TrackFacts facts;
-    const AudioTagsReading reading = AudioTagReader::read(path);
+    AudioTagLists lists;
+    const AudioTagsReading reading = AudioTagReader::read(path, &lists);
     if (!reading.tags) return facts;
     const AudioTags& tags = *reading.tags;
-    const ListTags lists = listTagsOf(path);
     facts.title = tags.title;
     facts.artists = orOne(lists.artists, tags.artist);
     facts.album = tags.album;

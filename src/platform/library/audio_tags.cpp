@@ -48,6 +48,17 @@ QString firstValue(const TagLib::PropertyMap& properties, const char* key) {
     return toQString(found->second.front());
 }
 
+QStringList allValues(const TagLib::PropertyMap& properties, const char* key) {
+    QStringList list;
+    const auto found = properties.find(key);
+    if (found == properties.end()) return list;
+    for (const TagLib::String& value : found->second) {
+        const QString text = QString::fromUtf8(value.toCString(true)).trimmed();
+        if (!text.isEmpty()) list << text;
+    }
+    return list;
+}
+
 // "3/12" and " 3 " give 3; anything without a leading number gives 0.
 std::int64_t leadingNumber(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -208,7 +219,7 @@ bool isAudioExtension(const QString& suffix) {
 }
 
 AudioTagsReading tagsOf(const TagLib::FileRef& ref, const QString& path,
-                        const QString& fallbackTitle) {
+                        const QString& fallbackTitle, AudioTagLists* lists) {
     try {
         TagLib::File* file = ref.file();
         if (ref.isNull() || !file || !file->isValid())
@@ -230,13 +241,15 @@ AudioTagsReading tagsOf(const TagLib::FileRef& ref, const QString& path,
         tags.discNumber = leadingNumber(firstValue(properties, "DISCNUMBER"));
         tags.durationMs = std::max(0, audio->lengthInMilliseconds());
         tags.hasPicture = !pictureOf(file).isEmpty();
+        if (lists) *lists = {allValues(properties, "ARTIST"), allValues(properties, "ALBUMARTIST"),
+                             allValues(properties, "GENRE")};
         return {std::move(tags), {}};
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("%1 cannot be read: %2").arg(path, error.what())};
     }
 }
 
-AudioTagsReading read(const QString& path) {
+AudioTagsReading read(const QString& path, AudioTagLists* lists) {
     struct stat info {};
     if (!LongPath::stat(path, info))
         return {std::nullopt, QStringLiteral("%1 does not exist.").arg(path)};
@@ -244,7 +257,8 @@ AudioTagsReading read(const QString& path) {
         return {std::nullopt, QStringLiteral("%1 is not a regular file.").arg(path)};
     try {
         const OpenedFile opened = open(path, true);
-        return tagsOf(opened.ref, path, BytePath::forDisplay(QFileInfo(path).completeBaseName()));
+        return tagsOf(opened.ref, path, BytePath::forDisplay(QFileInfo(path).completeBaseName()),
+                      lists);
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("%1 cannot be read: %2").arg(path, error.what())};
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -30,12 +31,20 @@ struct AudioTagsReading {
     bool readable() const { return tags.has_value(); }
 };
 
+// Every value of the tags that may hold several, in the file's order; blank values left out.
+struct AudioTagLists {
+    QStringList artists;
+    QStringList albumArtists;
+    QStringList genres;
+};
+
 // Reading tags with TagLib. Thread-safe: each call opens its own file.
 namespace AudioTagReader {
 
 // Reads the tags of the file at `path`. Only regular files are opened; a file TagLib cannot
-// parse as audio (unknown type, truncated, corrupt, empty) is not readable.
-AudioTagsReading read(const QString& path);
+// parse as audio (unknown type, truncated, corrupt, empty) is not readable. `lists`, when
+// given, receives every value of the tags that may hold several (left empty when unreadable).
+AudioTagsReading read(const QString& path, AudioTagLists* lists = nullptr);
 
 // The encoded bytes of the file's embedded front cover, else of its first embedded picture;
 // empty when it has none or cannot be read.

@@ -8,8 +8,9 @@
 namespace kelo::AudioTagReader {
 
 // The tags of the file `ref` opened (null when TagLib could not); `name` names it in errors and
-// `fallbackTitle` is its title when it has no title tag. Thread-safe for distinct files.
+// `fallbackTitle` is its title when it has no title tag; `lists`, when given, receives every
+// value of the tags that may hold several. Thread-safe for distinct files.
 AudioTagsReading tagsOf(const TagLib::FileRef& ref, const QString& name,
-                        const QString& fallbackTitle);
+                        const QString& fallbackTitle, AudioTagLists* lists = nullptr);
 
 } // namespace kelo::AudioTagReader

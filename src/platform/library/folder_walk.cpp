@@ -87,13 +87,8 @@ public:
     // Whether a folder that could not be read lost the whole walk its root.
     bool lost() const { return lost_; }
 
-    // `folder` is canonical.
-    void walkRoot(const std::string& folder) {
-        struct stat st {};
-        if (!LongPath::stat(QByteArray::fromStdString(folder), st) || !S_ISDIR(st.st_mode)) {
-            checkRoot();
-            return;
-        }
+    // `folder` is canonical and a folder; `st` describes it.
+    void walkRoot(const std::string& folder, const struct stat& st) {
         if (!enter(folder, st, 0)) return;
         walk(folder, openFolder(folder, openFlags), st.st_dev, 0);
     }
@@ -210,7 +205,7 @@ FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Roo
     if (access(canonical.c_str(), R_OK | X_OK) != 0) return Outcome::Unreadable;
     Root start{canonical, st.st_dev, st.st_ino};
     Walker walker(visit, start);
-    walker.walkRoot(canonical);
+    walker.walkRoot(canonical, st);
     const bool lost = walker.lost() || !start.intact();
     if (walked) *walked = std::move(start);
     return lost ? Outcome::Lost : Outcome::Walked;
