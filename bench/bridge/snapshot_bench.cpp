@@ -147,6 +147,30 @@ int main(int argc, char** argv) {
         if (!result.ok() || result.value().state != QLatin1String("playing")) ++failures;
         if (i + 1 == 100) after100 = residentKiB();
     }
+    // Yardsticks: the two calls a snapshot makes, each alone, blocking on this thread.
+    const auto timeCalls = [](const QString& method, const QVariantList& args) {
+        std::vector<double> times;
+        for (int i = 0; i < 1000; ++i) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                player, QStringLiteral("/org/mpris/MediaPlayer2"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), method);
+            call.setArguments(args);
+            QElapsedTimer timer;
+            timer.start();
+            QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double getAll =
+        timeCalls(QStringLiteral("GetAll"), {QStringLiteral("org.mpris.MediaPlayer2.Player")});
+    const double getTracks = timeCalls(
+        QStringLiteral("Get"),
+        {QStringLiteral("org.mpris.MediaPlayer2.TrackList"), QStringLiteral("Tracks")});
+    const double getPosition = timeCalls(
+        QStringLiteral("Get"),
+        {QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Position")});
     const long afterAll = residentKiB();
     std::sort(asleep.begin(), asleep.end());
     std::sort(polling.begin(), polling.end());
@@ -160,6 +184,9 @@ int main(int argc, char** argv) {
     };
     print("waiting asleep (as the application does)", asleep);
     print("waiting in a polling loop", polling);
+    std::printf("one call alone, median of 1000: GetAll Player %.3f ms, Get Tracks %.3f ms, "
+                "Get Position %.3f ms\n",
+                getAll, getTracks, getPosition);
     std::printf("resident after 100: %ld KiB\n", after100);
     std::printf("resident after %d: %ld KiB (%+ld KiB)\n", total, afterAll, afterAll - after100);
     return failures == 0 ? 0 : 1;

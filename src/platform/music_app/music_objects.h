@@ -36,6 +36,8 @@ struct MusicApplication::Impl {
     MprisClient mpris;
     int tellDepth = 0;
     std::optional<QVariantMap> playerCache;
+    // The current track's metadata decoded from playerCache, once per outermost tell block.
+    std::optional<QVariantMap> metadataCache;
     // The player's track list (or why it has none), read once per outermost tell block.
     std::optional<script::Outcome<QStringList>> trackListCache;
     // Playlists of our own folder changed in this session, by canonical path: the library may
@@ -56,6 +58,7 @@ struct MusicApplication::Impl {
     script::Outcome<QStringList> readTrackList();
     void invalidate() {
         playerCache.reset();
+        metadataCache.reset();
         trackListCache.reset();
     }
     void forgetLibraryPlaylists() { libraryPlaylists.reset(); }

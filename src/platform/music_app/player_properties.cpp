@@ -30,6 +30,7 @@ Outcome<QVariant> MusicApplication::Impl::playerProperty(const QString& name) {
 }
 
 Outcome<QVariantMap> MusicApplication::Impl::metadata() {
+    if (metadataCache) return *metadataCache;
     const Outcome<QVariant> raw = playerProperty(QStringLiteral("Metadata"));
     if (auto* f = std::get_if<Failure>(&raw)) {
         if (f->number != errors::missingObject) return *f;
@@ -40,6 +41,7 @@ Outcome<QVariantMap> MusicApplication::Impl::metadata() {
         (!map->contains(QStringLiteral("mpris:trackid")) &&
          !map->contains(QStringLiteral("xesam:url"))))
         return missing(QStringLiteral("current track"));
+    if (playerCache) metadataCache = *map;
     return *map;
 }
 
