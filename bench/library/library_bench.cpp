@@ -184,6 +184,29 @@ struct Timings {
 // store's in-process re-read (load(true) to the published catalog) and the catalog build, with
 // the process's CPU time beside the wall time (which a busy machine stretches more). The store's
 // first reading reads the cache file, cold when there is none.
+// The catalog build alone, `runs` times over the songs of one reading of `root`, for profiling.
+int measureCatalog(const QString& root, const QString& cache, int runs) {
+    LibraryStore store(root, cache, QString(), kelo::Clock::system());
+    loadAndWait(store);
+    if (!store.status().isReady()) {
+        std::fprintf(stderr, "store reading failed: %s\n", qPrintable(store.status().message()));
+        return 1;
+    }
+    std::vector<Track> tracks;
+    for (const auto& [id, track] : store.catalog()->tracksByID())
+        tracks.push_back(*track);
+    const std::vector<PlaylistInfo> playlists = store.catalog()->playlists();
+    Timings build;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<Track> t = tracks;
+        std::vector<PlaylistInfo> p = playlists;
+        build.time([&] { return std::make_unique<const Catalog>(std::move(t), std::move(p)); });
+    }
+    std::printf("catalog build of %zu songs, median of %d runs: %.2f ms wall, %.2f ms CPU\n",
+                tracks.size(), runs, build.medianWall(), build.medianCpu());
+    return 0;
+}
+
 int measureWarm(const QString& root, const QString& cache, int runs) {
     LibraryStore store(root, cache, QString(), kelo::Clock::system());
     const auto load = [&] {
@@ -322,9 +345,12 @@ int main(int argc, char** argv) {
     if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("warm"))
         return measureWarm(QDir(args[2]).absolutePath(), args[3],
                            args.size() == 5 ? std::max(1, args[4].toInt()) : 15);
+    if ((args.size() == 4 || args.size() == 5) && args[1] == QLatin1String("catalog"))
+        return measureCatalog(QDir(args[2]).absolutePath(), args[3],
+                              args.size() == 5 ? std::max(1, args[4].toInt()) : 15);
     std::fprintf(stderr,
                  "usage: %s generate <folder> <songs> [own] | measure <folder> <cache> [evict] | "
-                 "warm <folder> <cache> [runs]\n",
+                 "warm <folder> <cache> [runs] | catalog <folder> <cache> [runs]\n",
                  argv[0]);
     return 2;
 }

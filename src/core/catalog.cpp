@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
+#include <span>
+#include <utility>
 
 namespace kelo {
 
@@ -34,31 +35,69 @@ struct TextHash {
 
 template <typename T> using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 
-// Looks `key` up as the catalog holds its texts, in NFC.
-template <typename Map>
-const typename Map::mapped_type* find(const Map& map, std::string_view key) {
-    const auto it = map.find(UnicodeText::nfc(key));
-    return it == map.end() ? nullptr : &it->second;
-}
-
-const std::vector<AlbumKey> noAlbums;
-
 // A library song's texts as ids of the build's TextRanks.
 struct SongTexts {
     const Track* track;
     std::uint32_t title, artist, album, genre;
 };
 
+// `items` in the order of `key` (below `keys`), stable: a counting sort.
+template <typename T, typename Key>
+std::vector<T> sortedBy(const std::vector<T>& items, std::size_t keys, Key key) {
+    std::vector<std::uint32_t> starts(keys + 1, 0);
+    for (const T& item : items)
+        ++starts[key(item) + 1];
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        starts[k] += starts[k - 1];
+    std::vector<T> sorted(items.size());
+    for (const T& item : items)
+        sorted[starts[key(item)]++] = item;
+    return sorted;
+}
+
+// An album's identity as views of a catalog's own texts.
+using AlbumView = std::pair<std::string_view, std::string_view>;
+
+struct AlbumViewHash {
+    std::size_t operator()(const AlbumView& album) const noexcept {
+        const std::size_t artist = std::hash<std::string_view>{}(album.first);
+        return artist ^ (std::hash<std::string_view>{}(album.second) + 0x9e3779b97f4a7c15ULL +
+                         (artist << 6) + (artist >> 2));
+    }
+};
+
+// Groups laid end to end in one list: group g holds items[starts[g]] up to items[starts[g + 1]].
+template <typename T> struct Runs {
+    std::vector<T> items;
+    std::vector<std::uint32_t> starts{0};
+
+    void close() { starts.push_back(static_cast<std::uint32_t>(items.size())); }
+    std::span<const T> at(std::size_t group) const {
+        return std::span<const T>(items).subspan(starts[group], starts[group + 1] - starts[group]);
+    }
+};
+
+// The group of `name` (NFC'd as the catalog holds its texts) in `at`, or null.
+template <typename Map>
+const typename Map::mapped_type* find(const Map& at, std::string_view name) {
+    const std::string key = UnicodeText::nfc(name);
+    const auto it = at.find(std::string_view(key));
+    return it == at.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 struct Catalog::Index {
-    std::unordered_map<AlbumKey, std::vector<const Track*>> albumTracks;
-    struct Artist {
-        std::vector<AlbumKey> albums;
-        std::vector<const Track*> tracks;
-    };
-    TextMap<Artist> artists;
-    TextMap<std::vector<const Track*>> genreTracks;
+    // Library songs album by album, in album order, each album's by disc, track and title.
+    Runs<const Track*> albumSongs;
+    std::unordered_map<AlbumView, std::uint32_t, AlbumViewHash> albumAt; // views albums_
+    // By artist, in artists_ order: its albums in title order, and its songs album by album.
+    Runs<AlbumKey> artistAlbums;
+    Runs<const Track*> artistSongs;
+    std::unordered_map<std::string_view, std::uint32_t> artistAt; // views artists_
+    // By genre, in genres_ order: its songs in title order.
+    Runs<const Track*> genreSongs;
+    std::unordered_map<std::string_view, std::uint32_t> genreAt; // views genres_
     TextMap<std::vector<const Track*>> playlistTracks;
 };
 
@@ -87,148 +126,113 @@ Catalog::Catalog(std::vector<Track> tracks, std::vector<PlaylistInfo> playlists)
         nameIDs.push_back(texts.add(playlist.name()));
     texts.build();
     const auto rank = [&](std::uint32_t id) { return texts.rank(id); };
-    // Texts that the order leaves tied fall back to their bytes, so that nothing depends on
-    // hashing; where the order is defined by library order, stable sorts keep it.
-    const auto byName = [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(rank(a), texts.text(a)) < std::pair(rank(b), texts.text(b));
-    };
+    // Texts that the order leaves tied fall back to their bytes (order() does both), so that
+    // nothing depends on hashing; where the order is defined by library order, stable sorts keep
+    // it.
+    const auto order = [&](std::uint32_t id) { return texts.order(id); };
 
-    // Title order by counting sort on the ranks: stable, so equal titles keep library order.
+    // Title order by rank, stable: equal titles keep library order.
     std::vector<const SongTexts*> titleOrder(library.size());
-    {
-        std::vector<std::uint32_t> starts(texts.size() + 1, 0);
-        for (const SongTexts& song : library)
-            ++starts[rank(song.title) + 1];
-        for (std::size_t r = 1; r < starts.size(); ++r)
-            starts[r] += starts[r - 1];
-        for (const SongTexts& song : library)
-            titleOrder[starts[rank(song.title)]++] = &song;
-    }
+    for (std::size_t i = 0; i < library.size(); ++i)
+        titleOrder[i] = &library[i];
+    titleOrder = sortedBy(titleOrder, texts.size(),
+                          [&](const SongTexts* song) { return rank(song->title); });
     libraryTracks_.reserve(titleOrder.size());
     for (const SongTexts* song : titleOrder)
         libraryTracks_.push_back(song->track);
 
-    // Groups by text id, filled in title order: each group is then in title order with equal
-    // titles in library order, which is the genre order and the album order's last two rules.
-    constexpr std::uint32_t none = UINT32_MAX;
-    struct Group {
-        std::uint32_t name;
-        std::vector<const SongTexts*> songs;
+    // Album order: the title first; the artist only for titles that are the same text. Sorted
+    // from title order, so each album's songs come in title order with equal titles in library
+    // order before their disc and track numbers decide.
+    const std::vector<const SongTexts*> albumOrder = sortedBy(
+        sortedBy(titleOrder, texts.size(),
+                 [&](const SongTexts* song) { return order(song->artist); }),
+        texts.size(), [&](const SongTexts* song) { return order(song->album); });
+    std::vector<std::uint32_t> albumArtists; // text ids, by album
+    auto& albumSongs = index->albumSongs;
+    albumSongs.items.reserve(albumOrder.size());
+    const auto byNumbers = [](const Track* a, const Track* b) {
+        return std::pair(a->discNumber(), a->trackNumber()) <
+               std::pair(b->discNumber(), b->trackNumber());
     };
-    std::vector<std::uint32_t> artistSlot(texts.size(), none), genreSlot(texts.size(), none);
-    std::vector<Group> artistGroups, genreGroups;
-    struct Album {
-        std::uint32_t artist, title;
-        std::vector<const SongTexts*> songs;
-    };
-    std::vector<Album> albumGroups;
-    std::unordered_map<std::uint64_t, std::uint32_t> albumSlot;
-    const auto slotIn = [](std::vector<std::uint32_t>& slots, std::vector<Group>& groups,
-                           std::uint32_t name) -> Group& {
-        if (slots[name] == none) {
-            slots[name] = static_cast<std::uint32_t>(groups.size());
-            groups.push_back({name, {}});
+    for (std::size_t i = 0; i < albumOrder.size();) {
+        const SongTexts& first = *albumOrder[i];
+        std::size_t j = i;
+        for (; j < albumOrder.size() && albumOrder[j]->album == first.album &&
+               albumOrder[j]->artist == first.artist;
+             ++j)
+            albumSongs.items.push_back(albumOrder[j]->track);
+        const auto from = albumSongs.items.begin() + static_cast<std::ptrdiff_t>(i);
+        if (!std::is_sorted(from, albumSongs.items.end(), byNumbers))
+            std::stable_sort(from, albumSongs.items.end(), byNumbers);
+        albumSongs.close();
+        albums_.push_back(AlbumKey::ofNFC(texts.text(first.artist), texts.text(first.album)));
+        tiles_.push_back(
+            AlbumTile::ofNFC(albums_.back(), (*from)->id(), static_cast<std::int64_t>(j - i)));
+        albumArtists.push_back(first.artist);
+        i = j;
+    }
+    index->albumAt.reserve(albums_.size());
+    for (std::uint32_t a = 0; a < albums_.size(); ++a)
+        index->albumAt.emplace(AlbumView(albums_[a].artist(), albums_[a].title()), a);
+
+    // Artists in name order, each with its albums by title (album order restricted to one
+    // artist) and its songs album by album.
+    std::vector<std::uint32_t> albumsByArtist(albums_.size());
+    for (std::uint32_t a = 0; a < albums_.size(); ++a)
+        albumsByArtist[a] = a;
+    albumsByArtist = sortedBy(albumsByArtist, texts.size(),
+                              [&](std::uint32_t a) { return order(albumArtists[a]); });
+    auto& artistAlbums = index->artistAlbums;
+    auto& artistSongs = index->artistSongs;
+    artistAlbums.items.reserve(albums_.size());
+    artistSongs.items.reserve(albumSongs.items.size());
+    for (std::size_t i = 0; i < albumsByArtist.size();) {
+        const std::uint32_t artist = albumArtists[albumsByArtist[i]];
+        for (; i < albumsByArtist.size() && albumArtists[albumsByArtist[i]] == artist; ++i) {
+            const std::uint32_t album = albumsByArtist[i];
+            artistAlbums.items.push_back(albums_[album]);
+            const auto songs = albumSongs.at(album);
+            artistSongs.items.insert(artistSongs.items.end(), songs.begin(), songs.end());
         }
-        return groups[slots[name]];
-    };
-    for (const SongTexts* song : titleOrder) {
-        slotIn(artistSlot, artistGroups, song->artist);
-        if (!song->track->genre().empty()) {
-            slotIn(genreSlot, genreGroups, song->genre).songs.push_back(song);
-        }
-        const auto [it, added] =
-            albumSlot.try_emplace(std::uint64_t(song->artist) << 32 | song->album,
-                                  static_cast<std::uint32_t>(albumGroups.size()));
-        if (added) albumGroups.push_back({song->artist, song->album, {}});
-        albumGroups[it->second].songs.push_back(song);
+        artistAlbums.close();
+        artistSongs.close();
+        artists_.emplace_back(texts.text(artist));
     }
+    index->artistAt.reserve(artists_.size());
+    for (std::uint32_t a = 0; a < artists_.size(); ++a)
+        index->artistAt.emplace(artists_[a], a);
 
-    std::vector<std::uint32_t> artistOrder(artistGroups.size());
-    for (std::size_t i = 0; i < artistGroups.size(); ++i)
-        artistOrder[i] = artistGroups[i].name;
-    std::sort(artistOrder.begin(), artistOrder.end(), byName);
-    artists_.reserve(artistOrder.size());
-    for (std::uint32_t name : artistOrder)
-        artists_.emplace_back(texts.text(name));
-
-    std::sort(genreGroups.begin(), genreGroups.end(),
-              [&](const Group& a, const Group& b) { return byName(a.name, b.name); });
-    for (Group& group : genreGroups) {
-        genres_.emplace_back(texts.text(group.name));
-        auto& songs = index->genreTracks[genres_.back()];
-        songs.reserve(group.songs.size());
-        for (const SongTexts* song : group.songs)
-            songs.push_back(song->track);
+    // Genres in name order, each with its songs in title order.
+    std::vector<const SongTexts*> withGenre;
+    for (const SongTexts* song : titleOrder)
+        if (!song->track->genre().empty()) withGenre.push_back(song);
+    withGenre = sortedBy(withGenre, texts.size(),
+                         [&](const SongTexts* song) { return order(song->genre); });
+    auto& genreSongs = index->genreSongs;
+    genreSongs.items.reserve(withGenre.size());
+    for (std::size_t i = 0; i < withGenre.size();) {
+        const std::uint32_t genre = withGenre[i]->genre;
+        for (; i < withGenre.size() && withGenre[i]->genre == genre; ++i)
+            genreSongs.items.push_back(withGenre[i]->track);
+        genreSongs.close();
+        genres_.emplace_back(texts.text(genre));
     }
-
-    // Album order: the title first; the artist only for titles that are the same text.
-    std::vector<std::uint32_t> albumOrder(albumGroups.size());
-    for (std::size_t i = 0; i < albumOrder.size(); ++i)
-        albumOrder[i] = std::uint32_t(i);
-    std::sort(albumOrder.begin(), albumOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const Album& x = albumGroups[a];
-        const Album& y = albumGroups[b];
-        return std::tuple(rank(x.title), texts.text(x.title), rank(x.artist),
-                          texts.text(x.artist)) <
-               std::tuple(rank(y.title), texts.text(y.title), rank(y.artist), texts.text(y.artist));
-    });
-    albums_.reserve(albumOrder.size());
-    tiles_.reserve(albumOrder.size());
-    index->albumTracks.reserve(albumOrder.size());
-    std::vector<std::uint32_t> albumPosition(albumGroups.size());
-    for (std::uint32_t slot : albumOrder) {
-        albumPosition[slot] = static_cast<std::uint32_t>(albums_.size());
-        Album& album = albumGroups[slot];
-        std::stable_sort(album.songs.begin(), album.songs.end(),
-                         [](const SongTexts* a, const SongTexts* b) {
-                             return std::pair(a->track->discNumber(), a->track->trackNumber()) <
-                                    std::pair(b->track->discNumber(), b->track->trackNumber());
-                         });
-        albums_.emplace_back(texts.text(album.artist), texts.text(album.title));
-        std::vector<const Track*> songs;
-        songs.reserve(album.songs.size());
-        for (const SongTexts* song : album.songs)
-            songs.push_back(song->track);
-        tiles_.emplace_back(albums_.back(), songs.front()->id(),
-                            static_cast<std::int64_t>(songs.size()));
-        index->albumTracks.emplace(albums_.back(), std::move(songs));
-    }
-
-    // Each artist's albums by title alone, and its songs album by album.
-    std::vector<std::vector<std::uint32_t>> artistAlbums(artistGroups.size());
-    for (std::uint32_t slot = 0; slot < albumGroups.size(); ++slot) {
-        artistAlbums[artistSlot[albumGroups[slot].artist]].push_back(slot);
-    }
-    index->artists.reserve(artistGroups.size());
-    for (std::size_t a = 0; a < artistGroups.size(); ++a) {
-        auto& own = artistAlbums[a];
-        std::sort(own.begin(), own.end(), [&](std::uint32_t x, std::uint32_t y) {
-            return byName(albumGroups[x].title, albumGroups[y].title);
-        });
-        Index::Artist& artist = index->artists[std::string(texts.text(artistGroups[a].name))];
-        std::size_t count = 0;
-        for (std::uint32_t slot : own)
-            count += albumGroups[slot].songs.size();
-        artist.tracks.reserve(count);
-        for (std::uint32_t slot : own) {
-            const Album& album = albumGroups[slot];
-            artist.albums.push_back(albums_[albumPosition[slot]]);
-            for (const SongTexts* song : album.songs)
-                artist.tracks.push_back(song->track);
-        }
-    }
+    index->genreAt.reserve(genres_.size());
+    for (std::uint32_t g = 0; g < genres_.size(); ++g)
+        index->genreAt.emplace(genres_[g], g);
 
     // Last, since the texts table views the names: sorted through a permutation.
     {
-        std::vector<std::size_t> order(playlists_.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        std::vector<std::size_t> byName(playlists_.size());
+        for (std::size_t i = 0; i < byName.size(); ++i)
+            byName[i] = i;
+        std::stable_sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) {
             return rank(nameIDs[a]) < rank(nameIDs[b]);
         });
         std::vector<PlaylistInfo> sorted;
         sorted.reserve(playlists_.size());
-        for (std::size_t i : order)
+        for (std::size_t i : byName)
             sorted.push_back(std::move(playlists_[i]));
         playlists_ = std::move(sorted);
     }
@@ -259,24 +263,24 @@ const Track* Catalog::track(std::string_view id) const {
     return it == byID_.end() ? nullptr : it->second;
 }
 
-const std::vector<AlbumKey>& Catalog::albumsForArtist(std::string_view artist) const {
-    const auto* group = find(index_->artists, artist);
-    return group ? group->albums : noAlbums;
+std::span<const AlbumKey> Catalog::albumsForArtist(std::string_view artist) const {
+    const std::uint32_t* at = find(index_->artistAt, artist);
+    return at ? index_->artistAlbums.at(*at) : std::span<const AlbumKey>();
 }
 
 TrackList Catalog::tracksForAlbum(const AlbumKey& key) const {
-    const auto it = index_->albumTracks.find(key);
-    return it == index_->albumTracks.end() ? TrackList() : TrackList(it->second);
+    const auto it = index_->albumAt.find(AlbumView(key.artist(), key.title()));
+    return it == index_->albumAt.end() ? TrackList() : TrackList(index_->albumSongs.at(it->second));
 }
 
 TrackList Catalog::tracksForArtist(std::string_view artist) const {
-    const auto* group = find(index_->artists, artist);
-    return group ? TrackList(group->tracks) : TrackList();
+    const std::uint32_t* at = find(index_->artistAt, artist);
+    return at ? TrackList(index_->artistSongs.at(*at)) : TrackList();
 }
 
 TrackList Catalog::tracksForGenre(std::string_view genre) const {
-    const auto* songs = find(index_->genreTracks, genre);
-    return songs ? TrackList(*songs) : TrackList();
+    const std::uint32_t* at = find(index_->genreAt, genre);
+    return at ? TrackList(index_->genreSongs.at(*at)) : TrackList();
 }
 
 TrackList Catalog::tracksForPlaylist(std::string_view id) const {

@@ -4,6 +4,7 @@
 #include "core/track_list.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,7 +44,7 @@ public:
     // Every album, in album order (title, then artist for the same title).
     const std::vector<AlbumKey>& allAlbums() const { return albums_; }
     // The albums whose artist is exactly `artist`, in title order.
-    const std::vector<AlbumKey>& albumsForArtist(std::string_view artist) const;
+    std::span<const AlbumKey> albumsForArtist(std::string_view artist) const;
     // The album's songs by disc, track number and title; empty for an unknown key.
     TrackList tracksForAlbum(const AlbumKey& key) const;
     // The artist's songs album by album.

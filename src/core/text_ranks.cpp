@@ -47,6 +47,52 @@ std::uint32_t TextRanks::add(std::string_view text) {
     }
 }
 
+namespace {
+
+// A text's collation key with its first eight bytes from some depth on, big-endian, which decide
+// most comparisons without touching the key buffer.
+struct Key {
+    std::uint64_t prefix;
+    std::string_view bytes;
+    std::uint32_t id;
+};
+
+std::uint64_t prefixAt(std::string_view bytes, std::size_t depth) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = depth; i < depth + 8; ++i)
+        prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U);
+    return prefix;
+}
+
+// Orders keys[begin, end), all equal in their first `depth` bytes and sorted by the prefix of
+// the eight bytes from there: each run of one prefix is sorted by the next eight bytes, and so
+// on, so that long shared beginnings ("Album 1", "Album 2" …) are compared eight bytes at a time.
+void sortRuns(std::vector<Key>& keys, std::size_t begin, std::size_t end, std::size_t depth) {
+    for (std::size_t i = begin; i < end;) {
+        std::size_t j = i + 1;
+        bool longer = keys[i].bytes.size() > depth + 8;
+        while (j < end && keys[j].prefix == keys[i].prefix) {
+            longer = longer || keys[j].bytes.size() > depth + 8;
+            ++j;
+        }
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(j);
+        if (j - i > 1 && longer) {
+            for (auto at = first; at != last; ++at)
+                at->prefix = prefixAt(at->bytes, depth + 8);
+            std::sort(first, last, [](const Key& a, const Key& b) { return a.prefix < b.prefix; });
+            sortRuns(keys, i, j, depth + 8);
+        } else if (j - i > 1) {
+            // Equal but for trailing zero bytes: the shorter key is a beginning of the longer.
+            std::sort(first, last,
+                      [](const Key& a, const Key& b) { return a.bytes.size() < b.bytes.size(); });
+        }
+        i = j;
+    }
+}
+
+} // namespace
+
 void TextRanks::build() {
     const Collation& collation = Collation::current();
     // All keys in one buffer, so that making and sorting them allocates little.
@@ -58,24 +104,14 @@ void TextRanks::build() {
         collation.appendSortKeyOf(text, buffer);
         spans.emplace_back(start, buffer.size() - start);
     }
-    // The first eight bytes, big-endian, decide most comparisons without touching the buffer.
-    struct Key {
-        std::uint64_t prefix;
-        std::string_view bytes;
-        std::uint32_t id;
-    };
     std::vector<Key> keys;
     keys.reserve(texts_.size());
     for (std::uint32_t id = 0; id < spans.size(); ++id) {
         const std::string_view bytes =
             std::string_view(buffer).substr(spans[id].first, spans[id].second);
-        std::uint64_t prefix = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0U);
-        }
-        keys.push_back({prefix, bytes, id});
+        keys.push_back({prefixAt(bytes, 0), bytes, id});
     }
-    // Radix sort on the prefixes, then comparison sorts of the runs that share one.
+    // Radix sort on the first prefixes, then the runs that share one.
     std::vector<Key> scratch(keys.size());
     for (int shift = 0; shift < 64; shift += 8) {
         std::size_t starts[257] = {};
@@ -90,22 +126,26 @@ void TextRanks::build() {
             scratch[starts[(key.prefix >> shift) & 0xFF]++] = key;
         keys.swap(scratch);
     }
+    sortRuns(keys, 0, keys.size(), 0);
+    ranks_.assign(texts_.size(), 0);
+    orders_.assign(texts_.size(), 0);
+    std::uint32_t rank = 0;
     for (std::size_t i = 0; i < keys.size();) {
         std::size_t j = i + 1;
-        while (j < keys.size() && keys[j].prefix == keys[i].prefix)
+        while (j < keys.size() && keys[j].bytes == keys[i].bytes)
             ++j;
+        // Texts of one key (case or width variants) in byte order.
         if (j - i > 1) {
             std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i),
                       keys.begin() + static_cast<std::ptrdiff_t>(j),
-                      [](const Key& a, const Key& b) { return a.bytes < b.bytes; });
+                      [&](const Key& a, const Key& b) { return texts_[a.id] < texts_[b.id]; });
         }
+        for (std::size_t k = i; k < j; ++k) {
+            ranks_[keys[k].id] = rank;
+            orders_[keys[k].id] = static_cast<std::uint32_t>(k);
+        }
+        ++rank;
         i = j;
-    }
-    ranks_.assign(texts_.size(), 0);
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0 && keys[i].bytes != keys[i - 1].bytes) ++rank;
-        ranks_[keys[i].id] = rank;
     }
 }
 

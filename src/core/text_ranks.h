@@ -22,6 +22,8 @@ public:
     std::size_t size() const { return texts_.size(); }
     std::string_view text(std::uint32_t id) const { return texts_[id]; }
     std::uint32_t rank(std::uint32_t id) const { return ranks_[id]; }
+    // The text's place in the order of (rank, bytes): distinct texts, distinct places.
+    std::uint32_t order(std::uint32_t id) const { return orders_[id]; }
 
 private:
     void grow();
@@ -32,6 +34,7 @@ private:
     std::vector<std::size_t> hashes_;
     std::vector<std::string_view> texts_;
     std::vector<std::uint32_t> ranks_;
+    std::vector<std::uint32_t> orders_;
 };
 
 } // namespace kelo

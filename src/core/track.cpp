@@ -59,6 +59,14 @@ AlbumTile::AlbumTile(AlbumKey key, std::string_view coverTrackID, std::int64_t t
     : key_(std::move(key)), coverTrackID_(UnicodeText::nfc(coverTrackID)), trackCount_(trackCount) {
 }
 
+AlbumKey AlbumKey::ofNFC(std::string_view artist, std::string_view title) {
+    return AlbumKey(NFC{}, artist, title);
+}
+
+AlbumTile AlbumTile::ofNFC(AlbumKey key, std::string_view coverTrackID, std::int64_t trackCount) {
+    return AlbumTile(NFC{}, std::move(key), coverTrackID, trackCount);
+}
+
 namespace {
 
 std::vector<std::string> nfcAll(std::vector<std::string> texts) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelo {
@@ -66,6 +67,8 @@ private:
 class AlbumKey {
 public:
     AlbumKey(std::string_view artist, std::string_view title);
+    // For texts that are NFC already, such as a Track's: not normalised again.
+    static AlbumKey ofNFC(std::string_view artist, std::string_view title);
 
     const std::string& artist() const { return artist_; }
     const std::string& title() const { return title_; }
@@ -73,6 +76,9 @@ public:
     friend bool operator==(const AlbumKey&, const AlbumKey&) = default;
 
 private:
+    struct NFC {};
+    AlbumKey(NFC, std::string_view artist, std::string_view title) : artist_(artist), title_(title) {}
+
     std::string artist_;
     std::string title_;
 };
@@ -81,6 +87,8 @@ private:
 class AlbumTile {
 public:
     AlbumTile(AlbumKey key, std::string_view coverTrackID, std::int64_t trackCount);
+    // For a cover id that is NFC already, such as a Track's.
+    static AlbumTile ofNFC(AlbumKey key, std::string_view coverTrackID, std::int64_t trackCount);
 
     const AlbumKey& key() const { return key_; }
     const std::string& coverTrackID() const { return coverTrackID_; }
@@ -89,6 +97,10 @@ public:
     friend bool operator==(const AlbumTile&, const AlbumTile&) = default;
 
 private:
+    struct NFC {};
+    AlbumTile(NFC, AlbumKey key, std::string_view coverTrackID, std::int64_t trackCount)
+        : key_(std::move(key)), coverTrackID_(coverTrackID), trackCount_(trackCount) {}
+
     AlbumKey key_;
     std::string coverTrackID_;
     std::int64_t trackCount_;

@@ -2,6 +2,7 @@
 #include "locale_guard.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ std::vector<std::string> ids(TrackList list) {
     return out;
 }
 
-std::vector<std::string> titles(const std::vector<AlbumKey>& keys) {
+std::vector<std::string> titles(std::span<const AlbumKey> keys) {
     std::vector<std::string> out;
     for (const AlbumKey& key : keys)
         out.push_back(key.artist() + "/" + key.title());
