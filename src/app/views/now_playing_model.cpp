@@ -27,6 +27,7 @@ void NowPlayingModel::setDevice(Device* device) {
     device_ = device;
     if (device_) {
         const auto changed = [this] {
+            followPlayState();
             emit stateChanged();
             emit progressChanged();
         };
@@ -34,12 +35,22 @@ void NowPlayingModel::setDevice(Device* device) {
                 Qt::QueuedConnection);
         connect(&device_->controller().settings(), &AppSettings::changed, this, changed,
                 Qt::QueuedConnection);
-        ticks_.start();
-    } else {
-        ticks_.stop();
     }
+    followPlayState();
     emit stateChanged();
     emit progressChanged();
+}
+
+bool NowPlayingModel::playing() const {
+    return device_ && device_->controller().player().state() == PlaybackState::playing;
+}
+
+void NowPlayingModel::followPlayState() {
+    // A paused or stopped position does not move: only a playing one needs reading again.
+    if (!playing())
+        ticks_.stop();
+    else if (!ticks_.isActive())
+        ticks_.start();
 }
 
 double NowPlayingModel::position() const {
@@ -93,13 +104,11 @@ QString NowPlayingModel::repeatSymbol() const {
 }
 
 QString NowPlayingModel::playSymbol() const {
-    const bool playing =
-        device_ && device_->controller().player().state() == PlaybackState::playing;
-    return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    return playing() ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
 }
 
 double NowPlayingModel::playShift() const {
-    return playSymbol() == QStringLiteral("play.fill") ? 2 : 0;
+    return playing() ? 0 : 2;
 }
 
 QString NowPlayingModel::hint() const {

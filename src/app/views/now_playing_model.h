@@ -11,9 +11,9 @@
 
 namespace kelo {
 
-// The now-playing page's state and actions: progress read from the player every 0.25 s, the
-// transport cells' symbols and colours, the volume, the empty page's hint, and the slider moves
-// turned into seeks and volume changes. UI thread only.
+// The now-playing page's state and actions: progress read from the player every 0.25 s while it
+// plays, the transport cells' symbols and colours, the volume, the empty page's hint, and the
+// slider moves turned into seeks and volume changes. UI thread only.
 class NowPlayingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -77,6 +77,8 @@ signals:
     void progressChanged();
 
 private:
+    bool playing() const;
+    void followPlayState();
     double position() const;
 
     Device* device_ = nullptr;

@@ -306,6 +306,16 @@ TEST_F(MusicViews, NowPlayingShowsThePlayersStateAsCellsAndHints) {
         EXPECT_EQ(now.shuffleColor(), c.shuffleColour) << c.state;
         EXPECT_EQ(now.lengthText(), QStringLiteral("3:20")) << c.state;
         EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music.")) << c.state;
+        // The progress is read again on its own only while the track plays; otherwise only
+        // when the player announces a change (the poll's announcements delivered first).
+        QCoreApplication::processEvents();
+        QSignalSpy progress(&now, &NowPlayingModel::progressChanged);
+        QSignalSpy changes(&player, &PlayerModel::changed);
+        testing::spinUntil([] { return false; }, std::chrono::milliseconds(700));
+        if (c.playSymbol == QStringLiteral("pause.fill"))
+            EXPECT_GT(progress.count(), changes.count()) << c.state;
+        else
+            EXPECT_LE(progress.count(), changes.count()) << c.state;
     }
     EXPECT_DOUBLE_EQ(now.progress(), 0.25);
     EXPECT_EQ(now.elapsedText(), QStringLiteral("0:50"));
