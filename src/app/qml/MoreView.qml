@@ -13,6 +13,6 @@ ScreenFrame {
         anchors.fill: parent
         device: page.device
         names: page.device.nav.moreNames
-        onTapped: name => page.device.nav.openMoreItem(name)
+        onTapped: (name, index) => page.device.nav.openMoreItem(index)
     }
 }

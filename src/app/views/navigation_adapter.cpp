@@ -112,11 +112,10 @@ void Navigation::openHomeItem(int index) {
     controller_.push(items[index].go);
 }
 
-void Navigation::openMoreItem(const QString& name) {
-    // The list shows the names in the user's language; the destination is the English name's.
-    const qsizetype shown = moreNames().indexOf(name);
-    controller_.push(
-        SystemPages::moreDestination(shown >= 0 ? SystemPages::moreNames()[shown] : name));
+void Navigation::openMoreItem(int index) {
+    const QStringList& names = SystemPages::moreNames();
+    if (index < 0 || index >= names.size()) return;
+    controller_.push(SystemPages::moreDestination(names[index]));
 }
 
 void Navigation::openNowPlaying() { controller_.push(Screen::nowPlaying()); }

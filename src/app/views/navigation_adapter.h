@@ -62,8 +62,8 @@ public:
     // The back chin button: locks on the home screen, otherwise goes back one screen.
     Q_INVOKABLE void chinBack();
     Q_INVOKABLE void openHomeItem(int index);
-    // `name` as the more page shows it.
-    Q_INVOKABLE void openMoreItem(const QString& name);
+    // The more page's row `index`.
+    Q_INVOKABLE void openMoreItem(int index);
     Q_INVOKABLE void openNowPlaying();
     // The end of the lock screen's slide-away: unlocks with a click, unless something else
     // unlocked the device meanwhile.
