@@ -5,7 +5,8 @@
 #   scripts/bench-library.sh            two generated libraries of 5,000 songs across formats:
 #                                       ten songs an album, and every song with an album and an
 #                                       artist of its own (numbered names)
-#   scripts/bench-library.sh --warm     the same libraries, warm figures only (seconds)
+#   scripts/bench-library.sh --warm     the same libraries, warm figures only (seconds), with
+#                                       find -printf beside them
 #   scripts/bench-library.sh <folder>   a library of your choice, read as it is (nothing under it
 #                                       is written; the cache goes to a temporary folder)
 # The generated libraries are kept in build/bench-library/libraries and made only once, so that
@@ -23,6 +24,19 @@ runs=${RUNS:-15}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 load() { echo "load average $1: $(cut -d' ' -f1-3 /proc/loadavg)"; }
+# The yardstick of other programs' figures: find printing what a reading needs of every entry,
+# the median of seven runs after one that warms the caches.
+find_walk() {
+  local times=() start
+  find "$1" -printf '%s %T@ %C@ %i %p\n' >/dev/null
+  for _ in 1 2 3 4 5 6 7; do
+    start=$(date +%s%N)
+    find "$1" -printf '%s %T@ %C@ %i %p\n' >/dev/null
+    times+=($(($(date +%s%N) - start)))
+  done
+  printf '  %-44s %8.1f ms wall\n' "find -printf (median of 7)" \
+    "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 4p | awk '{print $1 / 1e6}')"
+}
 
 if [ $# -ge 1 ] && [ "$1" != --warm ]; then
   folder=$(cd "$1" && pwd)
@@ -51,6 +65,7 @@ for kind in tens own; do
   if [ "${1:-}" = --warm ]; then
     # The cache file stays between runs, so only a first run reads the files.
     "$bench" warm "$libraries/$kind-$songs" "$libraries/$kind-$songs.cache/library.sqlite" "$runs"
+    find_walk "$libraries/$kind-$songs"
   else
     "$bench" measure "$libraries/$kind-$songs" "$work/cache-$kind/library.sqlite" evict
   fi
