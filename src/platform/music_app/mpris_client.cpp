@@ -4,6 +4,7 @@
 #include "platform/music_app/session_bus.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 
 namespace kelo::music_app {
@@ -55,32 +56,55 @@ Failure MprisClient::failureOf(const QDBusError& error, const QString& what) {
                        .arg(error.message().isEmpty() ? name : error.message())};
 }
 
-Outcome<QVariantList> MprisClient::invoke(const char* interface, const QString& method,
-                                          const QVariantList& arguments, const QString& what) {
+MprisClient::Pending MprisClient::send(const char* interface, const QString& method,
+                                       const QVariantList& arguments, const QString& what) {
     const std::optional<QDBusConnection> connected =
         SessionBus::connection(std::chrono::milliseconds(timeoutMs_));
     if (!connected) {
         if (SessionBus::connecting())
-            return Failure{errors::timedOut,
-                           QStringLiteral("Music got an error: AppleEvent timed out.")};
-        return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
+            return {Failure{errors::timedOut,
+                            QStringLiteral("Music got an error: AppleEvent timed out.")},
+                    what};
+        return {Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")},
+                what};
     }
     QDBusConnection bus = *connected;
     if (!bus.isConnected())
-        return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
+        return {Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")},
+                what};
     QDBusMessage message = QDBusMessage::createMethodCall(service_, objectPath,
                                                           QString::fromLatin1(interface), method);
     message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs_);
+    return {bus.asyncCall(message, timeoutMs_), what};
+}
+
+Outcome<QVariantList> MprisClient::receive(Pending pending) {
+    if (auto* failure = std::get_if<Failure>(&pending.sent)) return *failure;
+    QDBusPendingCall& call = std::get<QDBusPendingCall>(pending.sent);
+    call.waitForFinished();
+    const QDBusMessage reply = call.reply();
     if (reply.type() == QDBusMessage::ReplyMessage) return reply.arguments();
-    if (reply.type() == QDBusMessage::ErrorMessage) return failureOf(QDBusError(reply), what);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return failureOf(QDBusError(reply), pending.what);
     return Failure{errors::timedOut, QStringLiteral("Music got an error: AppleEvent timed out.")};
 }
 
+Outcome<QVariantList> MprisClient::invoke(const char* interface, const QString& method,
+                                          const QVariantList& arguments, const QString& what) {
+    return receive(send(interface, method, arguments, what));
+}
+
 Outcome<QVariantMap> MprisClient::allProperties(const char* interface) {
-    const Outcome<QVariantList> reply =
-        invoke(propertiesInterface.toLatin1().constData(), QStringLiteral("GetAll"),
-               {QString::fromLatin1(interface)}, QStringLiteral("get the player’s properties"));
+    return allPropertiesOf(sendAllProperties(interface));
+}
+
+MprisClient::Pending MprisClient::sendAllProperties(const char* interface) {
+    return send(propertiesInterface.toLatin1().constData(), QStringLiteral("GetAll"),
+                {QString::fromLatin1(interface)}, QStringLiteral("get the player’s properties"));
+}
+
+Outcome<QVariantMap> MprisClient::allPropertiesOf(Pending pending) {
+    const Outcome<QVariantList> reply = receive(std::move(pending));
     if (auto* f = std::get_if<Failure>(&reply)) return *f;
     const QVariantList& args = std::get<QVariantList>(reply);
     if (args.isEmpty()) return QVariantMap();
@@ -89,9 +113,16 @@ Outcome<QVariantMap> MprisClient::allProperties(const char* interface) {
 }
 
 Outcome<QVariant> MprisClient::property(const char* interface, const QString& name) {
-    const Outcome<QVariantList> reply =
-        invoke(propertiesInterface.toLatin1().constData(), QStringLiteral("Get"),
-               {QString::fromLatin1(interface), name}, QStringLiteral("get %1").arg(name));
+    return propertyOf(sendProperty(interface, name), name);
+}
+
+MprisClient::Pending MprisClient::sendProperty(const char* interface, const QString& name) {
+    return send(propertiesInterface.toLatin1().constData(), QStringLiteral("Get"),
+                {QString::fromLatin1(interface), name}, QStringLiteral("get %1").arg(name));
+}
+
+Outcome<QVariant> MprisClient::propertyOf(Pending pending, const QString& name) {
+    const Outcome<QVariantList> reply = receive(std::move(pending));
     if (auto* f = std::get_if<Failure>(&reply)) return *f;
     const QVariantList& args = std::get<QVariantList>(reply);
     if (args.isEmpty())

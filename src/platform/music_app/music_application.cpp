@@ -84,8 +84,8 @@ const script::Terminology& MusicApplication::terminology() const {
     return musicTerminology();
 }
 
-void MusicApplication::tellStarted() {
-    ++d_->tellDepth;
+void MusicApplication::tellStarted(const QStringList& mentioned) {
+    if (++d_->tellDepth == 1) d_->readAhead(mentioned);
 }
 
 std::optional<Failure> MusicApplication::tellEnded() {

@@ -30,7 +30,7 @@ public:
     const QString& player() const;
 
     const script::Terminology& terminology() const override;
-    void tellStarted() override;
+    void tellStarted(const QStringList& mentioned) override;
     std::optional<script::Failure> tellEnded() override;
     script::Outcome<script::Descriptor> get(const script::Specifier& reference) override;
     std::optional<script::Failure> set(const script::Specifier& reference,

@@ -40,6 +40,10 @@ struct MusicApplication::Impl {
     std::optional<QVariantMap> metadataCache;
     // The player's track list (or why it has none), read once per outermost tell block.
     std::optional<script::Outcome<QStringList>> trackListCache;
+    // The two reads above asked for together at the start of an outermost tell block that will
+    // need both, taken when first read.
+    std::optional<MprisClient::Pending> playerAhead;
+    std::optional<MprisClient::Pending> trackListAhead;
     // Playlists of our own folder changed in this session, by canonical path: the library may
     // not have read them yet. Changes are saved in one write per playlist when the outermost
     // tell block ends or before anything plays, not on every edit: each write makes the
@@ -56,10 +60,13 @@ struct MusicApplication::Impl {
     script::Outcome<QString> currentTrackId(); // mpris:trackid
     script::Outcome<QStringList> trackList();
     script::Outcome<QStringList> readTrackList();
+    void readAhead(const QStringList& mentioned);
     void invalidate() {
         playerCache.reset();
         metadataCache.reset();
         trackListCache.reset();
+        playerAhead.reset();
+        trackListAhead.reset();
     }
     void forgetLibraryPlaylists() { libraryPlaylists.reset(); }
 

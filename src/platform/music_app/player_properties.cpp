@@ -13,9 +13,39 @@ using script::Failure;
 using script::Outcome;
 namespace errors = script::errors;
 
+namespace {
+
+MprisClient::Pending take(std::optional<MprisClient::Pending>& ahead) {
+    MprisClient::Pending pending = std::move(*ahead);
+    ahead.reset();
+    return pending;
+}
+
+bool mentionsAny(const QStringList& mentioned, std::initializer_list<const char*> terms) {
+    return std::any_of(terms.begin(), terms.end(), [&](const char* term) {
+        return mentioned.contains(QLatin1String(term), Qt::CaseInsensitive);
+    });
+}
+
+} // namespace
+
+void MusicApplication::Impl::readAhead(const QStringList& mentioned) {
+    // Worth it only for a block that reads both the player's properties and its track list:
+    // the two calls then travel at once rather than one after the other.
+    const bool player = mentionsAny(mentioned, {"player state", "sound volume", "shuffle enabled",
+                                                "song repeat", "player position", "current track"});
+    const bool trackList =
+        (mentionsAny(mentioned, {"current track"}) && mentionsAny(mentioned, {"index"})) ||
+        (mentionsAny(mentioned, {"current playlist"}) && mentionsAny(mentioned, {"track", "tracks"}));
+    if (!player || !trackList) return;
+    playerAhead = mpris.sendAllProperties(MprisClient::playerInterface);
+    trackListAhead = mpris.sendProperty(MprisClient::trackListInterface, QStringLiteral("Tracks"));
+}
+
 Outcome<QVariantMap> MusicApplication::Impl::playerProperties() {
     if (playerCache) return *playerCache;
-    Outcome<QVariantMap> all = mpris.allProperties(MprisClient::playerInterface);
+    Outcome<QVariantMap> all = playerAhead ? mpris.allPropertiesOf(take(playerAhead))
+                                           : mpris.allProperties(MprisClient::playerInterface);
     if (auto* map = std::get_if<QVariantMap>(&all); map && tellDepth > 0) playerCache = *map;
     return all;
 }
@@ -63,7 +93,9 @@ Outcome<QStringList> MusicApplication::Impl::trackList() {
 
 Outcome<QStringList> MusicApplication::Impl::readTrackList() {
     const Outcome<QVariant> raw =
-        mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
+        trackListAhead
+            ? mpris.propertyOf(take(trackListAhead), QStringLiteral("Tracks"))
+            : mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
     if (auto* f = std::get_if<Failure>(&raw)) {
         if (f->number == errors::applicationNotRunning || f->number == errors::timedOut ||
             f->number == errors::accessRefused)

@@ -36,7 +36,9 @@ public:
     // A tell block addressed to the application starts or ends (they nest). What the
     // application reads between the outermost pair may be taken as one consistent moment, and
     // changes may be saved when the outermost ends; a failure to save fails the block.
-    virtual void tellStarted() {}
+    // `mentioned`: the terms the block's statements mention, so that an application may ask at
+    // once for what the block will read.
+    virtual void tellStarted(const QStringList& /*mentioned*/) {}
     virtual std::optional<Failure> tellEnded() { return std::nullopt; }
 
     // The value of a property or element. An element comes back as a Reference descriptor.

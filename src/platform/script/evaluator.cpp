@@ -131,7 +131,7 @@ Evaluator::Flow Evaluator::runTell(const Stmt& stmt) {
                       QStringLiteral("Can’t tell %1 anything.").arg(literalForm(target.value))});
     }
     targets_.push_back(t);
-    t.application->tellStarted();
+    t.application->tellStarted(stmt.bodyTerms);
     Flow flow;
     try {
         flow = runBlock(stmt.body);

@@ -1,6 +1,7 @@
 #include "platform/script/parser.h"
 
 #include "platform/script/lexer.h"
+#include "platform/script/mentioned_terms.h"
 #include "platform/script/parser_state.h"
 
 namespace kelo::script {
@@ -114,6 +115,7 @@ void Parser::parseTell(Stmt& stmt, bool inlineOnly) {
         stmt.body = parseBlock({"end"});
         expectEnd("tell");
     }
+    stmt.bodyTerms = mentionedTerms(stmt.body);
     if (pushed) popTerms();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/script/descriptor.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,7 @@ struct Stmt {
     std::vector<Block> blocks;
     Block body;
     Block handler;
+    QStringList bodyTerms; // Tell: mentionedTerms(body)
 };
 
 } // namespace kelo::script::ast

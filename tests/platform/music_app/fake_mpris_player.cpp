@@ -56,6 +56,25 @@ bool FakeMprisPlayer::handleMessage(const QDBusMessage& message,
             QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("refused")));
         return true;
     }
+    const bool read = message.interface() == QLatin1String("org.freedesktop.DBus.Properties") &&
+                      message.member() != QLatin1String("Set");
+    if (read && holdFirstRead) {
+        if (!held_ && reads.isEmpty()) {
+            held_ = message;
+            return true;
+        }
+        if (held_) {
+            const QList<QVariant> args = message.arguments();
+            readsWhileHeld.append(message.member() + u' ' + args.value(args.size() - 1).toString());
+            const QDBusMessage first = *held_;
+            held_.reset();
+            answer(first, connection);
+        }
+    }
+    return answer(message, connection);
+}
+
+bool FakeMprisPlayer::answer(const QDBusMessage& message, const QDBusConnection& connection) {
     const QString iface = message.interface();
     const QVariantList args = message.arguments();
     auto reply = [&](const QVariantList& out) {

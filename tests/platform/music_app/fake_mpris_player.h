@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 // An MPRIS2 player for tests, on its own connection to the session bus. Its properties are
 // plain maps the test fills in any shape (missing keys, wrong types); method calls are recorded.
@@ -30,10 +31,18 @@ public:
     QStringList calls;     // "OpenUri file:///...", "SetPosition /t/2 750000", "Set Volume 0.5"
     QStringList reads;     // "GetAll Player", "Get TrackList Tracks"
     Mode mode = Mode::Answer;
+    // Holds the answer to the first property read until the next read arrives, and notes the
+    // reads that arrived meanwhile: a client that waits for each answer before its next call
+    // sends none of them.
+    bool holdFirstRead = false;
+    QStringList readsWhileHeld;
 
     QStringList takeCalls();
 
 private:
+    bool answer(const QDBusMessage& message, const QDBusConnection& connection);
+
+    std::optional<QDBusMessage> held_;
     QString name_;
     QString connectionName_;
     QDBusConnection bus_;

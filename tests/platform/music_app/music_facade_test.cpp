@@ -59,6 +59,49 @@ TEST_F(MusicFacadeTest, StateQueryWhilePlaying) {
                                        QStringLiteral("Get TrackList Tracks")}));
 }
 
+TEST_F(MusicFacadeTest, StateQueryAsksForThePropertiesAndTheTrackListAtOnce) {
+    setPlayer(playing());
+    setTrackList({QStringLiteral("/kelo/track/1"), QStringLiteral("/kelo/track/2")});
+    {
+        QMutexLocker lock(&fake.mutex);
+        fake.holdFirstRead = true;
+    }
+    EXPECT_QEQ(run(stateQuery()),
+               QStringLiteral("{\"playing\", 1235, 50, \"false\", \"all\", \"Song \\\"2\\\"\", "
+                              "\"A, B\", \"Album\", 6234, \"%1\", 80, 2, 2}")
+                   .arg(songId(1)));
+    QMutexLocker lock(&fake.mutex);
+    EXPECT_EQ(fake.readsWhileHeld, QStringList{QStringLiteral("Get Tracks")});
+    EXPECT_EQ(fake.reads, (QStringList{QStringLiteral("GetAll Player"),
+                                       QStringLiteral("Get TrackList Tracks")}));
+}
+
+TEST_F(MusicFacadeTest, ACommandDropsWhatWasAskedForAhead) {
+    setPlayer(playing());
+    setTrackList({QStringLiteral("/kelo/track/1"), QStringLiteral("/kelo/track/2")});
+    const QString script = QStringLiteral("tell application \"Music\"\n"
+                                          " pause\n"
+                                          " set s to player state\n"
+                                          " return index of current track\n"
+                                          "end tell");
+    EXPECT_QEQ(run(script), QStringLiteral("2"));
+    QMutexLocker lock(&fake.mutex);
+    // What was read before the pause is not what the block reads after it.
+    EXPECT_EQ(fake.reads, (QStringList{QStringLiteral("GetAll Player"),
+                                       QStringLiteral("Get TrackList Tracks"),
+                                       QStringLiteral("GetAll Player"),
+                                       QStringLiteral("Get TrackList Tracks")}));
+}
+
+TEST_F(MusicFacadeTest, ABlockThatReadsOnlyThePlayerAsksForNothingMore) {
+    setPlayer(playing());
+    setTrackList({QStringLiteral("/kelo/track/1")});
+    EXPECT_QEQ(run(QStringLiteral("tell application \"Music\" to get player state")),
+               QStringLiteral("playing"));
+    QMutexLocker lock(&fake.mutex);
+    EXPECT_EQ(fake.reads, QStringList{QStringLiteral("GetAll Player")});
+}
+
 TEST_F(MusicFacadeTest, StateQueryStoppedAndWithoutTrack) {
     QVariantMap state = playing();
     state[QStringLiteral("PlaybackStatus")] = QStringLiteral("Stopped");

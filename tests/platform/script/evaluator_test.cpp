@@ -59,6 +59,50 @@ struct Case {
     const char* expected;
 };
 
+// Notes the terms each tell block says it mentions, outermost first.
+class MentionsApplication : public MemoryApplication {
+public:
+    using MemoryApplication::MemoryApplication;
+    void tellStarted(const QStringList& mentioned) override {
+        blocks.append(mentioned.join(QLatin1Char(',')));
+    }
+    QStringList blocks;
+};
+
+TEST(TellMentions, ATellBlockNamesTheTermsItsStatementsMention) {
+    const Case cases[] = {
+        {"tell application \"Jukebox\" to get volume", "volume"},
+        {"tell application \"Jukebox\"\n"
+         " set v to volume\n"
+         " if state is spinning then spin\n"
+         " try\n"
+         "  return name of song 2 of shelf 1\n"
+         " on error\n"
+         "  return count of songs of current song\n"
+         " end try\n"
+         "end tell",
+         "volume|state|spin|name|song|shelf|current song"},
+        {"tell application \"Jukebox\"\n"
+         " repeat with s in songs of shelf 1\n"
+         "  tell s to get rank\n"
+         " end repeat\n"
+         "end tell",
+         "song|shelf|rank / rank"},
+        {"tell application \"Jukebox\"\n return 1 + 2\nend tell", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        MentionsApplication jukebox(jukeboxTerms());
+        auto& shelf = jukebox.add(jukebox.root(), QStringLiteral("shelf"), {});
+        jukebox.add(shelf, QStringLiteral("song"), {{QStringLiteral("rank"), Descriptor::integer(1)}});
+        Environment environment;
+        environment.add(QStringLiteral("Jukebox"), jukebox);
+        runScript(QString::fromUtf8(c.source), environment);
+        EXPECT_EQ(jukebox.blocks.join(QStringLiteral(" / ")).replace(u',', u'|').toStdString(),
+                  c.expected);
+    }
+}
+
 // The language itself, without an application.
 TEST_F(EvaluatorTest, LanguageValuesAndOperators) {
     const Case cases[] = {
