@@ -32,12 +32,13 @@ bool mentionsAny(const QStringList& mentioned, std::initializer_list<const char*
 void MusicApplication::Impl::readAhead(const QStringList& mentioned) {
     // Worth it only for a block that reads both the player's properties and its track list:
     // the two calls then travel at once rather than one after the other.
-    const bool player = mentionsAny(mentioned, {"player state", "sound volume", "shuffle enabled",
-                                                "song repeat", "player position", "current track"});
-    const bool trackList =
+    const bool readsPlayer =
+        mentionsAny(mentioned, {"player state", "sound volume", "shuffle enabled", "song repeat",
+                                "player position", "current track"});
+    const bool readsTrackList =
         (mentionsAny(mentioned, {"current track"}) && mentionsAny(mentioned, {"index"})) ||
         (mentionsAny(mentioned, {"current playlist"}) && mentionsAny(mentioned, {"track", "tracks"}));
-    if (!player || !trackList) return;
+    if (!readsPlayer || !readsTrackList) return;
     playerAhead = mpris.sendAllProperties(MprisClient::playerInterface);
     trackListAhead = mpris.sendProperty(MprisClient::trackListInterface, QStringLiteral("Tracks"));
 }
