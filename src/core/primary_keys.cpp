@@ -104,7 +104,7 @@ bool PrimaryKeys::numeric(std::u16string_view digits, std::vector<std::uint32_t>
     thread_local std::vector<std::uint8_t> values;
     values.clear();
     for (char16_t unit : digits) {
-        const int32_t value = u_charDigitValue(unit);
+        const int32_t value = unit >= u'0' && unit <= u'9' ? unit - u'0' : u_charDigitValue(unit);
         if (value < 0 || value > 9) return false;
         values.push_back(static_cast<std::uint8_t>(value));
     }
@@ -210,9 +210,11 @@ const PrimaryKeys::Entry& PrimaryKeys::entry(char16_t unit) {
     const char16_t one[1] = {unit};
     iterate(std::u16string_view(one, 1), scratch_);
     if (scratch_.size() > 255) return e;
-    e.offset = static_cast<std::uint32_t>(pool_.size());
-    e.count = static_cast<std::uint8_t>(scratch_.size());
-    pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
+    const std::size_t start = bytes_.size();
+    for (std::uint32_t p : scratch_)
+        writePrimary(p, bytes_);
+    e.offset = static_cast<std::uint32_t>(start);
+    e.length = static_cast<std::uint16_t>(bytes_.size() - start);
     e.state = 1;
     return e;
 }
@@ -223,8 +225,7 @@ void PrimaryKeys::append(std::u16string_view text, std::string& out) {
     for (std::size_t i = 0; i < text.size();) {
         const Entry& e = entry(text[i]);
         if (e.state == 1) {
-            for (std::uint32_t k = 0; k < e.count; ++k)
-                writePrimary(pool_[e.offset + k], out);
+            out.append(bytes_, e.offset, e.length);
             ++i;
             continue;
         }

@@ -38,7 +38,7 @@ public:
 private:
     struct Entry {
         std::uint8_t state = 0; // 0 not yet made, 1 made, 2 needs the whole text, 3 a digit
-        std::uint8_t count = 0;
+        std::uint16_t length = 0; // of the unit's key bytes in bytes_
         std::uint32_t offset = 0;
     };
     const Entry& entry(char16_t unit);
@@ -55,7 +55,7 @@ private:
     std::vector<bool> followers_;
     std::vector<bool> starters_;
     std::vector<Entry> entries_;
-    std::vector<std::uint32_t> pool_;
+    std::string bytes_; // the key bytes of every unit in entries_, end to end
     std::vector<std::uint32_t> scratch_;
     // The lead byte of numeric primaries; 0 when runs of digits take ICU's iterator.
     std::uint32_t numericLead_ = 0;
