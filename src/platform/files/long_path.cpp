@@ -172,6 +172,15 @@ bool stat(const QByteArray& path, struct stat& info, bool followLinks) {
                      followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+bool access(const QByteArray& path, int mode) {
+    if (::access(path.constData(), mode) == 0) return true;
+    if (errno != ENAMETOOLONG) return false;
+    QByteArray name;
+    Descriptor folder(openParent(path, name));
+    if (folder.get() == -1) return false;
+    return ::faccessat(folder.get(), name.isEmpty() ? "." : name.constData(), mode, 0) == 0;
+}
+
 int open(const QString& path, int flags) {
     return open(BytePath::toBytes(path), flags);
 }

@@ -16,6 +16,8 @@ namespace kelo::LongPath {
 int open(const QByteArray& path, int flags);
 // stat(2), or lstat(2) without `followLinks`; false with errno on failure.
 bool stat(const QByteArray& path, struct stat& info, bool followLinks = true);
+// access(2); false with errno on failure.
+bool access(const QByteArray& path, int mode);
 
 // The canonical form of `path` (symbolic links, "." and ".." resolved), as realpath(3) gives it
 // but for paths of any length; empty with errno when a part is missing or unreadable.

@@ -191,18 +191,28 @@ private:
 
 } // namespace
 
+namespace {
+
+// A folder that can be listed and entered, however long its path; `st` describes it.
+bool readableFolder(const std::string& path, struct stat& st) {
+    const QByteArray bytes = QByteArray::fromStdString(path);
+    return LongPath::stat(bytes, st) && S_ISDIR(st.st_mode) &&
+           LongPath::access(bytes, R_OK | X_OK);
+}
+
+} // namespace
+
 bool FolderWalk::Root::intact() const {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device &&
-           st.st_ino == inode && access(path.c_str(), R_OK | X_OK) == 0 && realPath(path) == path;
+    return readableFolder(path, st) && st.st_dev == device && st.st_ino == inode &&
+           realPath(path) == path;
 }
 
 FolderWalk::Outcome FolderWalk::run(const QString& root, const Visit& visit, Root* walked) {
     const std::string canonical = realPath(BytePath::toBytes(root).toStdString());
     if (canonical.empty()) return Outcome::Unreadable;
     struct stat st {};
-    if (stat(canonical.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Outcome::Unreadable;
-    if (access(canonical.c_str(), R_OK | X_OK) != 0) return Outcome::Unreadable;
+    if (!readableFolder(canonical, st)) return Outcome::Unreadable;
     Root start{canonical, st.st_dev, st.st_ino};
     Walker walker(visit, start);
     walker.walkRoot(canonical, st);

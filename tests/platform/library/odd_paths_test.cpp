@@ -228,5 +228,25 @@ TEST_F(OddPathsTest, SongsDeeperThanPathMaxAreRead) {
     }
 }
 
+TEST_F(OddPathsTest, ALibraryFolderDeeperThanPathMaxIsRead) {
+    testing::DeepFolders deep(rootBytes, 22);
+    ASSERT_TRUE(deep.ok());
+    const QString made = base.filePath(QStringLiteral("made.ogg"));
+    ASSERT_TRUE(testing::makeAudio(made, AudioFormat::Ogg));
+    QFile audio(made);
+    ASSERT_TRUE(audio.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(deep.write("down.ogg", audio.readAll()));
+    ASSERT_GT(deep.path().size(), PATH_MAX);
+    const MusicFolderSource deepSource({BytePath::fromBytes(deep.path()), playlists, cache});
+    for (const bool warm : {false, true}) {
+        SCOPED_TRACE(warm ? "warm" : "cold");
+        const MusicFolderSource::Reading reading = deepSource.read();
+        ASSERT_NE(reading.library, nullptr) << reading.error.toStdString();
+        const MediaItem* item = itemAt(*reading.library, deep.path() + "/down.ogg");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->mediaKind, MediaKind::Song);
+    }
+}
+
 } // namespace
 } // namespace kelo
