@@ -60,9 +60,7 @@ using AlbumView = std::pair<std::string_view, std::string_view>;
 
 struct AlbumViewHash {
     std::size_t operator()(const AlbumView& album) const noexcept {
-        const std::size_t artist = std::hash<std::string_view>{}(album.first);
-        return artist ^ (std::hash<std::string_view>{}(album.second) + 0x9e3779b97f4a7c15ULL +
-                         (artist << 6) + (artist >> 2));
+        return hashAlbum(album.first, album.second);
     }
 };
 

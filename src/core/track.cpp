@@ -18,6 +18,13 @@ std::size_t hashText(const std::string& text) {
 
 } // namespace
 
+std::size_t hashAlbum(std::string_view artist, std::string_view title) noexcept {
+    std::size_t seed = 0;
+    combine(seed, std::hash<std::string_view>{}(artist));
+    combine(seed, std::hash<std::string_view>{}(title));
+    return seed;
+}
+
 Track::Track(std::string_view id, std::string_view title, std::string_view artist,
              std::string_view albumArtist, std::string_view album, std::string_view genre,
              std::int64_t trackNumber, std::int64_t discNumber, double duration, bool inLibrary)
@@ -109,10 +116,7 @@ std::size_t std::hash<kelo::Track>::operator()(const kelo::Track& track) const n
 }
 
 std::size_t std::hash<kelo::AlbumKey>::operator()(const kelo::AlbumKey& key) const noexcept {
-    std::size_t seed = 0;
-    kelo::combine(seed, kelo::hashText(key.artist()));
-    kelo::combine(seed, kelo::hashText(key.title()));
-    return seed;
+    return kelo::hashAlbum(key.artist(), key.title());
 }
 
 std::size_t std::hash<kelo::AlbumTile>::operator()(const kelo::AlbumTile& tile) const noexcept {

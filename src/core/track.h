@@ -83,6 +83,9 @@ private:
     std::string title_;
 };
 
+// std::hash of the AlbumKey with these texts, for looking an album up by views of them.
+std::size_t hashAlbum(std::string_view artist, std::string_view title) noexcept;
+
 // One entry of the album grid.
 class AlbumTile {
 public:
