@@ -1,6 +1,7 @@
 // Figures of kelo-music on a private session bus: the round trip of the two property reads that
 // Kelo polls twice a second, the CPU time the service spends playing and paused, and its memory
-// after many OpenUri calls alternating a playable file and an undecodable one.
+// after many track changes (Next and Previous in turn, OpenUri of playable files) and after many
+// OpenUri calls alternating a playable file and an undecodable one.
 //   kelo_music_bench [calls] [seconds] [opens]
 #include "music_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +91,27 @@ bool measureOpens(MusicProcess& music, const QString& good, const QString& bad, 
     return true;
 }
 
+// Memory after 100 and after `changes` track changes made by `change(i)`, each waited for until
+// the new track plays.
+bool measureChanges(MusicProcess& music, const char* what, int changes,
+                    const std::function<bool(int)>& change) {
+    const qint64 pid = music.process().processId();
+    std::printf("memory before %s: %.1f MB\n", what, residentMb(pid));
+    for (int i = 1; i <= changes; ++i) {
+        const QString before = music.currentTrackId();
+        if (!change(i) || !kelo::test::waitFor([&] {
+                return music.currentTrackId() != before &&
+                       music.get(MusicProcess::kPlayer, "Position").toLongLong() > 0;
+            })) {
+            std::fprintf(stderr, "%s: change %d did not play\n", what, i);
+            return false;
+        }
+        if (i == 100 || i == changes)
+            std::printf("memory after %d %s: %.1f MB\n", i, what, residentMb(pid));
+    }
+    return true;
+}
+
 double cpuPerMinute(MusicProcess& music, int seconds) {
     const double before = cpuSeconds(music.process().processId());
     kelo::test::waitFor([] { return false; }, seconds * 1000);
@@ -132,8 +155,28 @@ int main(int argc, char** argv) {
     std::printf("CPU while paused:  %.3f s per minute (over %d s)\n", cpuPerMinute(music, seconds),
                 seconds);
 
-    // Memory: a short playable file against noise with an audio name, in turn.
+    // Memory: track changes within a list of two, and from one file to another.
+    const QString first = kelo::test::makeAudioFile(home.filePath("first.wav"), 30.0);
+    const QString second = kelo::test::makeAudioFile(home.filePath("second.wav"), 30.0);
+    QFile pair(home.filePath("pair.m3u"));
+    if (!pair.open(QIODevice::WriteOnly) || pair.write((first + "\n" + second + "\n").toUtf8()) < 0)
+        return 1;
+    pair.close();
     music.set(MusicProcess::kPlayer, "LoopStatus", "None");
+    if (music.openFile(pair.fileName()).type() != QDBusMessage::ReplyMessage) return 1;
+    const bool changed =
+        measureChanges(
+            music, "Next/Previous", opens,
+            [&](int i) {
+                return music.call(MusicProcess::kPlayer, i % 2 ? "Next" : "Previous").type() ==
+                       QDBusMessage::ReplyMessage;
+            }) &&
+        measureChanges(music, "OpenUri of a playable file", opens, [&](int i) {
+            return music.openFile(i % 2 ? first : second).type() == QDBusMessage::ReplyMessage;
+        });
+    if (!changed) return 1;
+
+    // Memory: a short playable file against noise with an audio name, in turn.
     const QString good = kelo::test::makeAudioFile(home.filePath("short.wav"), 1.0);
     const QString bad = home.filePath("noise.mp3");
     QFile noise(bad);
