@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # bench-music.sh [calls] [seconds] [opens]: on a private session bus, the median and maximum round
 # trip of Get Position and Get Metadata on a playing kelo-music, its CPU time per minute playing
-# into the silent sink and paused, and its resident memory after 100 and after [opens] (5,000)
+# into the silent sink and paused, a 100,000-line playlist (how long it takes to open, the longest
+# wait of a call meanwhile, memory with it and after it), and its resident memory after 100 and after [opens] (5,000)
 # track changes (Next and Previous in turn; OpenUri of playable files) and OpenUri calls
 # alternating a playable and an undecodable file. KELO_BUILD_DIR picks the build
 # (build/bench-music by default).
