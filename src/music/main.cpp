@@ -3,7 +3,7 @@
 #include "music/mpris_object.h"
 #include "music/playback_engine.h"
 #include "music/player_service.h"
-#include "music/signal_relay.h"
+#include "platform/process/signal_relay.h"
 #include "music/track_facts_reader.h"
 
 #include <QCoreApplication>
