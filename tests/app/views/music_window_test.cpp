@@ -66,6 +66,26 @@ protected:
         if (pid) QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
     }
 
+    // Starts kelo unlocked on the screens `nav` names and waits for its window.
+    bool open(const QString& nav) {
+        kelo.setProcessEnvironment(env);
+        kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kelo.start(qEnvironmentVariable("KELO_BIN"),
+                   {QStringLiteral("--unlocked"), QStringLiteral("--nav"), nav});
+        if (!kelo.waitForStarted()) return false;
+        return testing::spinUntil(
+            [&] {
+                window = run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(kelo.processId()),
+                              QStringLiteral("--name"), QStringLiteral("Kelo HD")},
+                             env)
+                             .section(u'\n', 0, 0);
+                return !window.isEmpty();
+            },
+            std::chrono::seconds(60)); // a loaded machine takes its time to start a GUI
+    }
+
     // Clicks the device screen at (x, y) points of its 272 × 480 screen.
     void click(double x, double y) {
         const int sx = qRound((14 + x) * scale);
@@ -98,23 +118,7 @@ protected:
 };
 
 TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowPlaying) {
-    kelo.setProcessEnvironment(env);
-    kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kelo.start(
-        qEnvironmentVariable("KELO_BIN"),
-        {QStringLiteral("--unlocked"), QStringLiteral("--nav"), QStringLiteral("music,album")});
-    ASSERT_TRUE(kelo.waitForStarted());
-    ASSERT_TRUE(testing::spinUntil(
-        [&] {
-            window = run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), QString::number(kelo.processId()),
-                          QStringLiteral("--name"), QStringLiteral("Kelo HD")},
-                         env)
-                         .section(u'\n', 0, 0);
-            return !window.isEmpty();
-        },
-        std::chrono::seconds(60))); // a loaded machine takes its time to start a GUI
+    ASSERT_TRUE(open(QStringLiteral("music,album")));
     const QString geometry =
         run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}, env);
     const QString size = geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0);
@@ -198,22 +202,7 @@ TEST_F(MusicWindow, APlayersMegabyteTitleLeavesTheWindowAnsweringKeys) {
             ++volumeSets;
     };
     env.insert(QStringLiteral("KELO_PLAYER"), QStringLiteral("hostile"));
-    kelo.setProcessEnvironment(env);
-    kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kelo.start(qEnvironmentVariable("KELO_BIN"),
-               {QStringLiteral("--unlocked"), QStringLiteral("--nav"), QStringLiteral("now")});
-    ASSERT_TRUE(kelo.waitForStarted());
-    ASSERT_TRUE(testing::spinUntil(
-        [&] {
-            window = run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--pid"), QString::number(kelo.processId()),
-                          QStringLiteral("--name"), QStringLiteral("Kelo HD")},
-                         env)
-                         .section(u'\n', 0, 0);
-            return !window.isEmpty();
-        },
-        std::chrono::seconds(60)));
+    ASSERT_TRUE(open(QStringLiteral("now")));
     ASSERT_TRUE(testing::spinUntil([&] { return polls >= 2; }, std::chrono::seconds(30)));
 
     // The next track is the hostile one; the keys are pressed as soon as the window has it.
