@@ -8,7 +8,7 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/library_wait.h"
 #include "app/shell/self_test_report.h"
-#include "app/views/device_snapshot.h"
+#include "app/views/window/device_snapshot.h"
 #include "platform/music_app/music_application.h"
 
 #include <QBuffer>
