@@ -160,11 +160,17 @@ TEST_F(Window, UnlocksNavigatesGoesBackMovesAndCloses) {
     for (int step = 1; step <= 6; ++step)
         session->run("xdotool", {"mousemove_relative", "--", "10", "-8"});
     session->run("xdotool", {"mouseup", "1"});
+    // The device stays under the pointer: the window moves as far as the pointer did, the step
+    // past the drag distance included.
     EXPECT_TRUE(X11Session::waitFor([&] {
         const QRect after = geometry();
         return after.x() - before.x() >= 30 && before.y() - after.y() >= 24;
     })) << "the window stayed at "
         << before.x() << ',' << before.y();
+    EXPECT_TRUE(X11Session::waitFor([&] {
+        return geometry().topLeft() - before.topLeft() == QPoint(60, -48);
+    })) << "the window moved by " << (geometry().x() - before.x()) << ','
+        << (geometry().y() - before.y()) << ", the pointer by 60,-48";
     EXPECT_EQ(geometry().size(), QSize(300, 590));
 
     EXPECT_EQ(session->run("wmctrl", {"-c", "Kelo HD"}).first, 0);
