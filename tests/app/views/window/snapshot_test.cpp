@@ -285,6 +285,18 @@ TEST_F(Snapshot, EveryScreenLooksDifferent) {
             EXPECT_NE(image(names[a]), image(names[b])) << names[a] << " and " << names[b];
 }
 
+TEST_F(Snapshot, TheChinButtonsOutlineIsCentredOnTheCircle) {
+    // The back button's circle tops out at y 540; its outline, 0.8 wide, lies half above it and
+    // lights the pixel row just above the circle.
+    for (const char* name : {"home", "black-home"}) {
+        SCOPED_TRACE(name);
+        const QImage& shot = image(name);
+        const int above = qGray(pixelAt(shot, {50, 539.75}).rgb());
+        const int body = qGray(pixelAt(shot, {50, 537.25}).rgb());
+        EXPECT_GT(above, body + 12) << above << " over the body's " << body;
+    }
+}
+
 TEST_F(Snapshot, NoHomeWordReachesTheScreensEdge) {
     // The menu's rows, and the last points of the screen before its trailing edge.
     const QRectF edge(278, 30, 8, 380), words(30, 30, 200, 380);
