@@ -1,14 +1,16 @@
 #pragma once
 
+#include "support/ends_with_test.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <memory>
-
-#include "support/ends_with_test.h"
 
 namespace kelo::testing {
 
