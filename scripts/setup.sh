@@ -33,7 +33,7 @@ packages=(
   dbus dbus-bin dbus-daemon libglib2.0-bin xvfb xauth python3 procps
   # window tests: a window manager, synthesized input, window properties, screenshots, an X11
   # compositing manager and a headless Wayland compositor
-  openbox xdotool wmctrl x11-utils imagemagick picom weston
+  openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick picom weston
   # screen-reader tests: the accessibility bus and its Python bindings
   at-spi2-core python3-pyatspi
   # the icon's PNG sizes, drawn from its SVG at build time
