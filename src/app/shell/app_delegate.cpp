@@ -3,6 +3,7 @@
 #include "app/bridge/music_bridge.h"
 #include "app/controller/kelo_controller.h"
 #include "app/desktop/desktop_shell.h"
+#include "app/feedback/feedback.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
@@ -23,6 +24,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     const bool interactive = commandLine_.isInteractive();
+    // The screens a headless run steps through make no sound.
+    if (!interactive) Feedback::shared().keepQuiet();
 
     library_ = std::make_unique<LibraryStore>();
     LibraryStore* library = library_.get();
