@@ -30,6 +30,8 @@ packages=(
   dbus dbus-bin dbus-daemon xvfb xauth python3
   # window tests: a window manager, synthesized input, window properties
   openbox xdotool wmctrl x11-utils imagemagick
+  # a second MPRIS2 player beside kelo-music
+  mpv mpv-mpris
   # install tests: the desktop entry's validator, the Debian package's tools
   desktop-file-utils dpkg-dev
 )

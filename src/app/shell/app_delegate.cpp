@@ -1,6 +1,7 @@
 #include "app/shell/app_delegate.h"
 
 #include "app/bridge/music_bridge.h"
+#include "app/bridge/player_selection.h"
 #include "app/controller/kelo_controller.h"
 #include "app/desktop/desktop_shell.h"
 #include "app/feedback/feedback.h"
@@ -33,6 +34,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         std::make_unique<PlayerModel>([library](const QString& id) { return library->artwork(id); },
                                       MusicBridge::shared(), Clock::system());
     controller_ = std::make_unique<KeloController>(*library_, *player_);
+    // The player chosen in the menu, unless KELO_PLAYER names another for this run; headless runs
+    // use it too, so the self-test reports the player the device drives.
+    const PlayerSelection selection =
+        selectPlayer(qEnvironmentVariable("KELO_PLAYER"), settings_.player());
+    if (!selection.warning.isEmpty())
+        std::fprintf(stderr, "%s\n", selection.warning.toLocal8Bit().constData());
+    player_->usePlayer(selection.player);
     library_->load(true);
 
     if (interactive) {
@@ -40,7 +48,8 @@ void AppDelegate::applicationDidFinishLaunching() {
             QCoreApplication::exit(1);
             return;
         }
-        desktop_ = std::make_unique<DesktopShell>(*window_, *controller_);
+        desktop_ =
+            std::make_unique<DesktopShell>(*window_, *controller_, selection.fromEnvironment);
         player_->start();
     }
 

@@ -23,6 +23,7 @@ public:
         bool running = true;
         int launches = 0;
         std::optional<MusicError> launchError;
+        QString player = QStringLiteral("kelo");
     };
     explicit FakeLauncher(std::shared_ptr<State> state) : state_(std::move(state)) {}
     QFuture<bool> isRunning() override { return QtFuture::makeReadyFuture(state_->running); }
@@ -30,6 +31,8 @@ public:
         ++state_->launches;
         return state_->launchError;
     }
+    QString player() const override { return state_->player; }
+    void usePlayer(const QString& player) override { state_->player = player; }
 
 private:
     std::shared_ptr<State> state_;
