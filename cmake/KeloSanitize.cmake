@@ -2,7 +2,8 @@
 # KELO_FUZZ: the same, with libFuzzer's coverage instrumentation, so the fuzz targets (fuzz/)
 # are guided through the project's own code too; those targets link libFuzzer's main.
 if(KELO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  message(FATAL_ERROR "KELO_FUZZ needs clang (CC=clang CXX=clang++) for libFuzzer")
+  message(FATAL_ERROR "KELO_FUZZ needs clang (CC=clang CXX=clang++) for libFuzzer: the Debian "
+    "packages clang and libclang-rt-14-dev (scripts/setup.sh installs them)")
 endif()
 
 set(kelo_sanitizers address,undefined)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Kelo HD needs.
+# Installs every Debian package that building, running, testing, benchmarking, fuzzing and
+# packaging Kelo HD need.
 # Does nothing when all of them are present; uses sudo when not run as root.
 set -euo pipefail
 
@@ -25,15 +26,21 @@ packages=(
   fonts-inter fonts-dejavu-core
   # symbol images
   bootstrap-icons
-  # tests and benchmarks
+  # tests and benchmarks: private session buses (dbus-run-session, dbus-send, dbus-monitor, gdbus),
+  # a display, kill and the tools the scripts use beyond the base system
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  dbus dbus-bin dbus-daemon xvfb xauth python3
-  # window tests: a window manager, synthesized input, window properties
+  dbus dbus-bin dbus-daemon libglib2.0-bin xvfb xauth python3 procps
+  # window tests: a window manager, synthesized input, window properties, screenshots
   openbox xdotool wmctrl x11-utils imagemagick
   # a second MPRIS2 player beside kelo-music
   mpv mpv-mpris
-  # install tests: the desktop entry's validator, the Debian package's tools
-  desktop-file-utils dpkg-dev
+  # screen-reader tests: the accessibility bus and its Python bindings
+  at-spi2-core python3-pyatspi
+  # the icon's PNG sizes, drawn from its SVG at build time
+  librsvg2-bin
+  # install and package tests: the desktop entry's and the metainfo's validators, the man pages'
+  # renderer, the Debian package's tools (cpack's dependency step needs file) and its checker
+  desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install_test.sh <build-dir>: installs the build into a temporary prefix and checks the layout,
-# the desktop entry, and that the installed kelo-music names that entry on the bus.
+# the desktop entry, the icon's sizes, and that the installed kelo-music names that entry on the
+# bus.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -17,10 +18,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
   exit 1
 }
 
-expected='bin/kelo
-bin/kelo-music
-share/applications/kelo-hd.desktop
-share/icons/hicolor/scalable/apps/kelo-hd.svg'
+source "$(dirname "$0")/layout.sh"
+expected=$(installed_files)
 actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 if [ "$actual" != "$expected" ]; then
   echo "installed files differ from the expected layout:"
@@ -40,6 +39,17 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/kelo-hd.svg" || {
   echo "the icon is not an SVG file"
   exit 1
 }
+# Each PNG is as large as the folder it is in says, with an alpha channel, and not blank.
+for size in $icon_sizes; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/kelo-hd.png
+  kind=$(file -b "$png")
+  [[ $kind == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || {
+    echo "${size}x$size/apps/kelo-hd.png: $kind"
+    exit 1
+  }
+  colours=$(convert "$png" -format '%k' info:)
+  [ "$colours" -gt 8 ] || { echo "${size}x$size/apps/kelo-hd.png has $colours colours"; exit 1; }
+done
 
 # The installed player, on a private bus, names the installed entry for the media controls.
 dbus-run-session -- bash -c '
