@@ -11,6 +11,8 @@ namespace kelo {
 // The built-in player, kelo-music (org.mpris.MediaPlayer2.kelo): the default, and the only
 // player started on demand.
 inline constexpr const char* builtInPlayer = "kelo";
+// What kelo-music calls itself (its Identity), also while it does not run.
+inline constexpr const char* builtInPlayerIdentity = "Kelo Music";
 
 // The operations of the Music bridge that the player model uses; MusicBridge implements them and
 // tests substitute a recording double. Called from the UI thread. Every future completes once;

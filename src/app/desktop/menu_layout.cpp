@@ -182,7 +182,7 @@ std::vector<MenuEntry> playerMenuEntries(const QList<FoundPlayer>& found, const 
     });
     // kelo-music calls itself so; it is listed also while it does not run, since it is started
     // when it is needed.
-    rows.prepend({QStringLiteral("Kelo Music"), builtIn});
+    rows.prepend({QString::fromLatin1(builtInPlayerIdentity), builtIn});
 
     std::vector<MenuEntry> entries;
     if (fromEnvironment) {

@@ -136,6 +136,9 @@ const cli::ProgramFacts& CommandLine::facts() {
              QStringLiteral("the kelo-music program to start (default: next to kelo, then PATH)")},
             {QStringLiteral("KELO_MUSIC_SINK"),
              QStringLiteral("kelo-music's GStreamer sink, such as \"fakesink sync=true\"")},
+            {QStringLiteral("KELO_ICON_DIR"),
+             QStringLiteral("the folder of the symbol images, SVG files named as in Bootstrap "
+                            "Icons (default: /usr/share/bootstrap-icons/svg)")},
         },
         {
             {QStringLiteral("0"),

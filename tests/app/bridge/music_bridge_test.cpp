@@ -97,8 +97,8 @@ TEST_F(MusicBridgeTest, MapsErrors) {
         MusicError expected;
     };
     const std::vector<Case> cases = {
-        {failure(-1743, "Not authorised to send Apple events to Music."),
-         {-1743, "Not authorised to send Apple events to Music."}},
+        {failure(-1743, "The session bus refused the call to the player: denied"),
+         {-1743, "The session bus refused the call to the player: denied"}},
         {failure(-1728, std::nullopt), {-1728, "AppleScript error"}},
         {failure(std::nullopt, "Something broke"), {-1, "Something broke"}},
         {failure(std::nullopt, std::nullopt), {-1, "AppleScript error"}},

@@ -164,7 +164,7 @@ TEST_F(PlayerPolling, FailuresSetLastErrorAndKeepTheDisplay) {
         const char* expected;
     };
     const Case cases[] = {
-        {{-1743, "Not authorized to send Apple events to Music."}, "permission"},
+        {{-1743, "The session bus refused the call to the player: denied"}, "permission"},
         {{-1712, "The player did not answer in time."}, "The player did not answer in time."},
         {{-600, ""}, ""},
     };
