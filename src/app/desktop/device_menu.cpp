@@ -77,12 +77,18 @@ void DeviceMenu::openPlayers() {
 
 void DeviceMenu::showPlayers(std::vector<MenuEntry> entries) {
     // The submenu's entries are owned here; its actions go before the entries they point to.
+    // The keyboard's place stays on the player it was on.
+    const QVariant active =
+        playerMenu_->activeAction() ? playerMenu_->activeAction()->data() : QVariant();
     for (QAction* action : playerMenu_->actions())
         entries_.remove(action);
     playerMenu_->clear();
     playerEntries_ = std::move(entries);
     fill(*playerMenu_, playerEntries_, false);
     updateChecks(*playerMenu_);
+    if (!active.isValid()) return;
+    for (QAction* action : playerMenu_->actions())
+        if (action->data() == active) playerMenu_->setActiveAction(action);
 }
 
 void DeviceMenu::updateChecks(QMenu& menu) const {

@@ -10,6 +10,7 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/command_line_tasks.h"
 #include "app/shell/library_activation.h"
+#include "app/shell/one_device.h"
 #include "app/views/kelo_window.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,23 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     const bool interactive = commandLine_.isInteractive();
+    if (interactive) {
+        // A second device hands over to the first and ends; headless runs never do.
+        oneDevice_ = std::make_unique<OneDevice>();
+        switch (oneDevice_->claim()) {
+        case OneDevice::Claim::handedOver:
+            QCoreApplication::exit(0);
+            return;
+        case OneDevice::Claim::noAnswer:
+            std::fprintf(stderr, "kelo: Kelo HD runs already but did not come forward: %s\n",
+                         qPrintable(oneDevice_->error()));
+            QCoreApplication::exit(1);
+            return;
+        case OneDevice::Claim::first:
+        case OneDevice::Claim::alone:
+            break;
+        }
+    }
     // The screens a headless run steps through make no sound.
     if (!interactive) Feedback::shared().keepQuiet();
 
@@ -51,6 +69,11 @@ void AppDelegate::applicationDidFinishLaunching() {
         desktop_ =
             std::make_unique<DesktopShell>(*window_, *controller_, selection.fromEnvironment);
         player_->start();
+        // A later kelo is a later activation of this one.
+        oneDevice_->onActivate([this] {
+            bringForward();
+            library_->load(false);
+        });
     }
 
     // A self-test runs as a core application, which is never activated.
@@ -63,6 +86,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         std::fputs("kelo: --snapshot needs the path of the PNG file to write\n", stderr);
         QCoreApplication::exit(2);
     }
+}
+
+void AppDelegate::bringForward() {
+    if (window_->windowStates().testFlag(Qt::WindowMinimized) || !window_->isVisible())
+        window_->showNormal();
+    window_->raise();
+    window_->requestActivate();
 }
 
 bool AppDelegate::buildWindow() {

@@ -234,10 +234,14 @@ TEST(PlayerMenu, ShowsWhatIsKnownAtOnceAndWhatIsFoundLater) {
     players->popup(QPoint(0, 0));
     EXPECT_EQ(shown(), (QStringList{"Kelo Music", "mpv (not running) [checked]"}));
     EXPECT_EQ(looks, 1);
+    // The keyboard is on the player in use; the new list keeps it there.
+    players->setActiveAction(players->actions().at(1));
     promise->addResult(playerMenuEntries({{"mpv", "mpv Media Player"}}, "mpv", false));
     promise->finish();
     ASSERT_TRUE(spinUntil([&] { return shown().size() == 2 && shown()[1].startsWith("mpv M"); }));
     EXPECT_EQ(shown(), (QStringList{"Kelo Music", "mpv Media Player [checked]"}));
+    ASSERT_NE(players->activeAction(), nullptr);
+    EXPECT_EQ(players->activeAction()->data().toString(), "mpv");
     players->actions().at(0)->trigger();
     EXPECT_EQ(chosen, "kelo");
     players->hide();
