@@ -4,7 +4,7 @@
 #include "app/controller/kelo_controller.h"
 #include "app/feedback/feedback.h"
 #include "app/player/player_model.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QMenu>
 #include <QPromise>

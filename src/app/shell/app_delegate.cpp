@@ -11,7 +11,7 @@
 #include "app/shell/command_line_tasks.h"
 #include "app/shell/library_activation.h"
 #include "app/shell/one_device.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -22,7 +22,8 @@ namespace {
 
 struct SelfTestRun {
     QStringList lines;
-    QString errors; // standard error
+    QStringList errors; // standard error's lines that kelo itself wrote
+    QString stderrText; // the whole of standard error
     int exitCode = -1;
     qint64 milliseconds = 0;
 };
@@ -52,7 +53,9 @@ SelfTestRun selfTest(const QStringList& without = {},
     run.milliseconds = timer.elapsed();
     run.exitCode = kelo.exitStatus() == QProcess::NormalExit ? kelo.exitCode() : -2;
     run.lines = QString::fromUtf8(kelo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.errors = QString::fromLocal8Bit(kelo.readAllStandardError());
+    run.stderrText = QString::fromUtf8(kelo.readAllStandardError());
+    for (const QString& line : run.stderrText.split('\n'))
+        if (line.startsWith("kelo: ")) run.errors << line;
     return run;
 }
 
@@ -109,6 +112,10 @@ TEST_F(SelfTest, WithoutAPlayerPrintsOnlyTheLibraryAndNeverLaunchesOne) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_EQ(playerPid(), 0U);
+    ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.errors[0].startsWith(
+        "kelo: no music line: org.mpris.MediaPlayer2.kelo is not running (error -600: "))
+        << run.errors[0].toStdString();
 }
 
 TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
@@ -149,7 +156,7 @@ TEST_F(SelfTest, WithThePlayerPlayingPrintsItsState) {
                                       QStringLiteral("music: playing vol %1 track: ").arg(volume) +
                                           fixture->songs().at(0).title}));
     // Its lines are all it prints.
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.stderrText, "");
 }
 
 // The player chosen in the menu is the one the self-test asks, with kelo-music also on the bus
@@ -204,7 +211,7 @@ TEST_F(SelfTest, ReportsTheChosenPlayerUnlessKeloPlayerNamesAnother) {
         const SelfTestRun run = selfTest({"KELO_PLAYER"}, c.environment);
         EXPECT_EQ(run.exitCode, 0) << c.name;
         EXPECT_EQ(run.lines, c.lines) << c.name << ": " << run.lines.join(" / ").toStdString();
-        EXPECT_EQ(run.errors, "") << c.name;
+        EXPECT_EQ(run.stderrText, "") << c.name;
     }
 
     mpv.terminate();
@@ -228,6 +235,10 @@ TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_LT(run.milliseconds, 15000);
+    ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.errors[0].startsWith(
+        "kelo: no music line: org.mpris.MediaPlayer2.kelo did not answer in time"))
+        << run.errors[0].toStdString();
 }
 
 TEST_F(SelfTest, ABusThatStopsAnsweringEndsAfterTheLibraryLine) {
