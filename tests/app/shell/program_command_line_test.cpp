@@ -110,11 +110,13 @@ TEST_F(ProgramCommandLine, StatusesAndOutputs) {
          0,
          "wrote Black.png\n",
          "kelo: unknown shell 'Black' (platinum or black); using platinum\n"},
+        // Its own lines only: why there is no music line, and nothing of Qt's.
         {"kelo",
          {"--selftest-music"},
          0,
          "library: ready songs: 0 playlists: 0 artists: 0 albums: 0 genres: 0\n",
-         ""},
+         QString::fromUtf8("kelo: no music line: org.mpris.MediaPlayer2.kelo is not running (error "
+                           "-600: Music isn’t running.)\n")},
         {"kelo-music", {"--help"}, 0, "Usage: kelo-music [options]\n...", ""},
         {"kelo-music", {"-h"}, 0, "Usage: kelo-music [options]\n...", ""},
         {"kelo-music", {"--version"}, 0, "kelo-music " + version + "\n", ""},
