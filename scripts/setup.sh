@@ -34,6 +34,8 @@ packages=(
   # window tests: a window manager, synthesized input, window properties, screenshots, an X11
   # compositing manager and a headless Wayland compositor
   openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick picom weston
+  # a second MPRIS2 player beside kelo-music
+  mpv mpv-mpris
   # screen-reader tests: the accessibility bus and its Python bindings
   at-spi2-core python3-pyatspi
   # the icon's PNG sizes, drawn from its SVG at build time
