@@ -175,17 +175,25 @@ TEST_F(SelfTest, ReportsTheChosenPlayerUnlessKeloPlayerNamesAnother) {
                "--loop-file=inf", "--volume=35", "--script=" KELO_TEST_MPV_MPRIS,
                fixture->songs().at(1).path});
     ASSERT_TRUE(mpv.waitForStarted(10000));
-    const auto mpvStatus = [] {
+    const auto mpvProperty = [](const QString& name) {
         QDBusMessage call =
             QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.mpv", "/org/mpris/MediaPlayer2",
                                            "org.freedesktop.DBus.Properties", "Get");
-        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << name;
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
         return reply.arguments().isEmpty()
-                   ? QString()
-                   : reply.arguments().at(0).value<QDBusVariant>().variant().toString();
+                   ? QVariant()
+                   : reply.arguments().at(0).value<QDBusVariant>().variant();
     };
-    ASSERT_TRUE(spinUntil([&] { return mpvStatus() == "Playing"; }, std::chrono::seconds(30)));
+    const auto mpvStatus = [&] { return mpvProperty(QStringLiteral("PlaybackStatus")).toString(); };
+    // Playing, with the tags read: until then mpv names the track by its file.
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return mpvStatus() == "Playing" &&
+                   qdbus_cast<QVariantMap>(mpvProperty(QStringLiteral("Metadata")))
+                           .value("xesam:title") == fixture->songs().at(1).title;
+        },
+        std::chrono::seconds(30)));
 
     const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kelo/defaults.json";
     QDir().mkpath(QFileInfo(settings).path());
