@@ -64,7 +64,7 @@ expect_page() {
     locked="$work/locked.png" home="$work/home.png" more="$work/more.png"), not $1"
 }
 
-"${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+"${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 pids+=($!)
 until_true 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
