@@ -5,7 +5,7 @@
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
-#include "app/views/device_scene.h"
+#include "app/views/window/device_scene.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -5,7 +5,7 @@
 #include "app/feedback/navigation_feedback.h"
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "app/desktop/desktop_shell.h"
 
 #include "app/feedback/feedback.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QMenu>
 

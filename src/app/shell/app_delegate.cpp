@@ -8,7 +8,7 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/command_line_tasks.h"
 #include "app/shell/library_activation.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/views/focus_moves.h"
+#include "app/views/window/focus_moves.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "app/views/spoken_texts.h"
+#include "app/views/rules/spoken_texts.h"
 
 #include <gtest/gtest.h>
 

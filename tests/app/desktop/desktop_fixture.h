@@ -2,7 +2,7 @@
 
 #include "app/controller/controller_fixture.h"
 #include "app/desktop/desktop_shell.h"
-#include "app/views/kelo_window.h"
+#include "app/views/window/kelo_window.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

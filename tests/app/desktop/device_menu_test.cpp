@@ -1,4 +1,4 @@
-#include "app/views/device_geometry.h"
+#include "app/views/rules/device_geometry.h"
 #include "desktop_fixture.h"
 
 #include <QAction>

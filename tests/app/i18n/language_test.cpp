@@ -1,6 +1,6 @@
 #include "app/i18n/language_loader.h"
-#include "app/views/spoken_texts.h"
-#include "app/views/system_pages.h"
+#include "app/views/rules/spoken_texts.h"
+#include "app/views/rules/system_pages.h"
 #include "support/event_loop.h"
 
 #include <QLocale>

@@ -1,0 +1,201 @@
+#include "app/views/painting/device_surface_items.h"
+
+#include "app/views/rules/device_geometry.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+namespace kelo {
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+void spread(QLinearGradient& gradient, const QList<QColor>& colors) {
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        gradient.setColorAt(colors.size() == 1 ? 0 : double(i) / double(colors.size() - 1),
+                            colors[i]);
+}
+
+void setUp(QQuickPaintedItem& item) {
+    item.setAntialiasing(true);
+    item.setAcceptedMouseButtons(Qt::NoButton);
+}
+
+} // namespace
+
+DeviceBody::DeviceBody(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void DeviceBody::setFill(const QList<QColor>& colors) {
+    if (colors == fill_) return;
+    fill_ = colors;
+    emit appearanceChanged();
+    update();
+}
+
+void DeviceBody::setRim(const QList<QColor>& colors) {
+    if (colors == rim_) return;
+    rim_ = colors;
+    emit appearanceChanged();
+    update();
+}
+
+void DeviceBody::paintBody(QPainter& painter, QSizeF size, const QList<QColor>& fill,
+                           const QList<QColor>& rim) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(QPointF(0, 0), size);
+    const QPainterPath body = DeviceGeometry::continuousRoundedRect(bounds, 38);
+    QLinearGradient fillGradient(bounds.topLeft(), bounds.bottomLeft());
+    spread(fillGradient, fill);
+    painter.fillPath(body, fillGradient);
+    // A border inside the outline: the body minus the body inset by the line width.
+    const double line = 2.2;
+    const QPainterPath inner =
+        DeviceGeometry::continuousRoundedRect(bounds.adjusted(line, line, -line, -line), 38 - line);
+    QLinearGradient rimGradient(bounds.topLeft(), bounds.bottomRight());
+    spread(rimGradient, rim);
+    painter.fillPath(body.subtracted(inner), rimGradient);
+}
+
+void DeviceBody::paint(QPainter* painter) { paintBody(*painter, size(), fill_, rim_); }
+
+GlassFront::GlassFront(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void GlassFront::paintGlass(QPainter& painter, QSizeF size) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(QPointF(0, 0), size);
+    const QPainterPath glass = DeviceGeometry::glassOutline(frame);
+    QLinearGradient fill(frame.topLeft(), frame.bottomRight());
+    fill.setColorAt(0, QColor(26, 27, 30));
+    fill.setColorAt(1, QColor(5, 5, 6));
+    painter.fillPath(glass, fill);
+    painter.strokePath(glass, QPen(withAlpha(Qt::white, 0.14), 0.8));
+    QLinearGradient glare(frame.topLeft(),
+                          QPointF(frame.left() + 0.6 * frame.width(), frame.top() + 0.5 * frame.height()));
+    glare.setColorAt(0, withAlpha(Qt::white, 0.1));
+    glare.setColorAt(1, withAlpha(Qt::white, 0));
+    painter.fillPath(glass, glare);
+}
+
+// The item reaches 10 points below the glass frame, for the tab.
+void GlassFront::paint(QPainter* painter) {
+    paintGlass(*painter, QSizeF(width(), height() - 10));
+}
+
+ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void ScreenBezel::setGlassOffset(QPointF offset) {
+    if (offset == glassOffset_) return;
+    glassOffset_ = offset;
+    emit glassOffsetChanged();
+    update();
+}
+
+void ScreenBezel::setGlassSize(QSizeF size) {
+    if (size == glassSize_) return;
+    glassSize_ = size;
+    emit glassOffsetChanged();
+    update();
+}
+
+void ScreenBezel::paint(QPainter* painter) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(QPointF(0, 0), size());
+    QPainterPath corners;
+    corners.addRect(bounds);
+    corners = corners.subtracted(DeviceGeometry::continuousRoundedRect(bounds, 4));
+    const QRectF frame(glassOffset_, glassSize_);
+    QLinearGradient fill(frame.topLeft(), frame.bottomRight());
+    fill.setColorAt(0, QColor(26, 27, 30));
+    fill.setColorAt(1, QColor(5, 5, 6));
+    painter->fillPath(corners, fill);
+}
+
+ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void ChinFace::paint(QPainter* painter) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(QPointF(0, 0), size());
+    QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
+    fill.setColorAt(0, withAlpha(Qt::black, 0.22));
+    fill.setColorAt(1, withAlpha(Qt::black, 0.06));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawEllipse(bounds);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(withAlpha(Qt::white, 0.35), 0.8));
+    painter->drawEllipse(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
+}
+
+bool ChinFace::contains(const QPointF& point) const {
+    const QPointF centre(width() / 2, height() / 2);
+    const double rx = width() / 2, ry = height() / 2;
+    if (rx <= 0 || ry <= 0) return false;
+    const double dx = (point.x() - centre.x()) / rx, dy = (point.y() - centre.y()) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+Circle::Circle(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void Circle::setStrokeColor(const QColor& color) {
+    if (color == stroke_) return;
+    stroke_ = color;
+    emit lookChanged();
+    update();
+}
+
+void Circle::setFillColor(const QColor& color) {
+    if (color == fill_) return;
+    fill_ = color;
+    emit lookChanged();
+    update();
+}
+
+void Circle::setLineWidth(double width) {
+    if (width == lineWidth_) return;
+    lineWidth_ = width;
+    emit lookChanged();
+    update();
+}
+
+void Circle::paint(QPainter* painter) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double inset = lineWidth_ / 2;
+    const QRectF bounds = QRectF(QPointF(0, 0), size()).adjusted(inset, inset, -inset, -inset);
+    painter->setBrush(fill_);
+    painter->setPen(lineWidth_ > 0 ? QPen(stroke_, lineWidth_) : QPen(Qt::NoPen));
+    painter->drawEllipse(bounds);
+}
+
+} // namespace kelo
+
+namespace kelo {
+
+Glare::Glare(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+
+void Glare::setStrength(double strength) {
+    if (strength == strength_) return;
+    strength_ = strength;
+    emit lookChanged();
+    update();
+}
+
+void Glare::setEnd(QPointF end) {
+    if (end == end_) return;
+    end_ = end;
+    emit lookChanged();
+    update();
+}
+
+void Glare::paint(QPainter* painter) {
+    QLinearGradient gradient(QPointF(0, 0), QPointF(end_.x() * width(), end_.y() * height()));
+    gradient.setColorAt(0, withAlpha(Qt::white, strength_));
+    gradient.setColorAt(1, withAlpha(Qt::white, 0));
+    painter->fillRect(QRectF(QPointF(0, 0), size()), gradient);
+}
+
+} // namespace kelo

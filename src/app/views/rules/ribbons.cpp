@@ -1,0 +1,64 @@
+#include "app/views/rules/ribbons.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimeZone>
+#include <cmath>
+
+namespace kelo::Ribbons {
+
+const std::array<QColor, count>& colors() {
+    static const std::array<QColor, count> table{
+        QColor(255, 45, 111), QColor(255, 176, 0),  QColor(25, 211, 197), QColor(106, 61, 255),
+        QColor(166, 226, 46), QColor(255, 90, 31), QColor(27, 161, 226)};
+    return table;
+}
+
+QPainterPath path(int index, QSizeF size, double t) {
+    const double w = size.width(), h = size.height();
+    const double phi = 0.35 * t + 0.9 * index;
+    const double psi = 0.7 * phi;
+    const auto y = [&](double x, double delta) {
+        const double u = w > 0 ? x / w : 0;
+        return 16.0 * index + h * (0.22 + 0.5 * 0.4 * u) +
+               (u + 0.4) * 46 * std::sin(phi + 5 * u + delta) + 26 * std::cos(3 * u - psi);
+    };
+    const auto xAt = [&](int k) { return w * k / (samples - 1); };
+    QPainterPath outline;
+    outline.moveTo(xAt(0), y(xAt(0), 0));
+    for (int k = 1; k < samples; ++k)
+        outline.lineTo(xAt(k), y(xAt(k), 0));
+    for (int k = samples - 1; k >= 0; --k) {
+        const double x = xAt(k);
+        outline.lineTo(x, y(x, 1.6) + 34 + 20 * std::sin(phi + x / 40));
+    }
+    outline.closeSubpath();
+    return outline;
+}
+
+void draw(QPainter& painter, QSizeF size, double t) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Screen);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        QColor strong = colors()[static_cast<size_t>(i)];
+        QColor weak = strong;
+        strong.setAlphaF(0.95f);
+        weak.setAlphaF(0.35f);
+        QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), 0.6 * size.height()));
+        gradient.setColorAt(0, strong);
+        gradient.setColorAt(1, weak);
+        QPainterPath outline = path(i, size, t);
+        outline.setFillRule(Qt::WindingFill);
+        painter.fillPath(outline, gradient);
+    }
+    painter.restore();
+}
+
+double referenceTime(const QDateTime& time) {
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return static_cast<double>(reference.msecsTo(time)) / 1000.0;
+}
+
+} // namespace kelo::Ribbons

@@ -1,0 +1,39 @@
+#include "app/views/rules/spoken_texts.h"
+
+#include "core/format.h"
+
+#include <QCoreApplication>
+
+namespace kelo::SpokenTexts {
+
+QString songRow(QStringView title, QStringView artist, double seconds) {
+    return QCoreApplication::translate("kelo::SpokenTexts", "%1, %2, %3")
+        .arg(title, artist, QString::fromStdString(Format::clock(seconds)));
+}
+
+QString albumTile(QStringView album, QStringView artist) {
+    return QCoreApplication::translate("kelo::SpokenTexts", "%1 by %2").arg(album, artist);
+}
+
+QString track(bool hasTrack, bool playing, QStringView title, QStringView artist) {
+    if (!hasTrack) return {};
+    const QString what = albumTile(title, artist);
+    return playing ? QCoreApplication::translate("kelo::SpokenTexts", "now playing: %1").arg(what)
+                   : QCoreApplication::translate("kelo::SpokenTexts", "paused: %1").arg(what);
+}
+
+QString clockAnnouncement(QStringView time, QStringView date, QStringView track) {
+    QString text = QCoreApplication::translate("kelo::SpokenTexts", "%1, %2.").arg(time, date);
+    if (!track.isEmpty()) {
+        text += u' ';
+        text += track;
+    }
+    return text;
+}
+
+QString playPause(bool playing) {
+    return playing ? QCoreApplication::translate("kelo::SpokenTexts", "pause")
+                   : QCoreApplication::translate("kelo::SpokenTexts", "play");
+}
+
+} // namespace kelo::SpokenTexts

@@ -1,0 +1,83 @@
+#include "app/views/rules/system_pages.h"
+
+#include "app/views/rules/device_texts.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace kelo::SystemPages {
+
+const QList<HomeItem>& homeItems() {
+    static const QList<HomeItem> items{
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "music")),
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("kelo::SystemPages", "albums artists playlists songs genres")),
+         Screen::music()},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "videos")),
+         QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "all")),
+         Screen::empty(QStringLiteral("videos"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "pictures")),
+         QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "by date by folder")),
+         Screen::empty(QStringLiteral("pictures"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "radio")),
+         {},
+         Screen::empty(QStringLiteral("radio"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "marketplace")),
+         {},
+         Screen::empty(QStringLiteral("marketplace"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "social")),
+         {},
+         Screen::empty(QStringLiteral("social"))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "more")), {}, Screen::more()},
+    };
+    return items;
+}
+
+const QStringList& moreNames() {
+    static const QStringList names{
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "settings")),
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "clock")),
+        QStringLiteral(QT_TRANSLATE_NOOP("kelo::SystemPages", "about"))};
+    return names;
+}
+
+Screen moreDestination(QStringView name) {
+    if (name == u"settings") return Screen::settings();
+    if (name == u"clock") return Screen::clock();
+    return Screen::about();
+}
+
+QString displayName(const QString& name) {
+    return QCoreApplication::translate("kelo::SystemPages", name.toUtf8().constData());
+}
+
+QString emptyPageLine(QStringView what) {
+    if (what == u"videos")
+        return QCoreApplication::translate(
+            "kelo::SystemPages",
+            "this kelo has no videos. it only plays what's in your music app.");
+    if (what == u"pictures")
+        return QCoreApplication::translate("kelo::SystemPages", "no pictures on this kelo.");
+    if (what == u"radio")
+        return QCoreApplication::translate("kelo::SystemPages",
+                                           "no signal. the antenna is imaginary.");
+    if (what == u"marketplace")
+        return QCoreApplication::translate(
+            "kelo::SystemPages",
+            "the kelo marketplace closed in 2015. your music lives in the music app now.");
+    return QCoreApplication::translate("kelo::SystemPages", "no friends here. it's a kelo.");
+}
+
+QString statisticsText(qint64 songs, qint64 artists, qint64 albums) {
+    return QCoreApplication::translate("kelo::SystemPages", "%1 songs · %2 artists · %3 albums")
+        .arg(songs)
+        .arg(artists)
+        .arg(albums);
+}
+
+QString unlockHint() {
+    return DeviceTexts::upper(
+        QCoreApplication::translate("kelo::SystemPages", "TAP OR SWIPE UP TO UNLOCK"), QLocale());
+}
+
+} // namespace kelo::SystemPages

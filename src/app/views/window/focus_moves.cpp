@@ -1,0 +1,97 @@
+#include "app/views/window/focus_moves.h"
+
+#include <QQuickItem>
+#include <algorithm>
+#include <cmath>
+
+namespace kelo {
+namespace {
+
+// Lines of one list or grid lie within half a point of each other.
+constexpr double sameLine = 0.5;
+
+QQuickItem* scrollingAncestor(QQuickItem* item) {
+    for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
+        if (up->inherits("QQuickFlickable")) return up;
+    return nullptr;
+}
+
+bool takesFocus(const QQuickItem* item) {
+    return item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
+}
+
+// The controls beside `from` (its own included) in reading order: by line, then from the left.
+// Lists and grids make their rows in any order, so their children's order says nothing.
+QList<QQuickItem*> readingOrder(QQuickItem* from) {
+    QList<QQuickItem*> controls;
+    for (QQuickItem* child : from->parentItem()->childItems())
+        if (child == from || takesFocus(child)) controls << child;
+    std::stable_sort(controls.begin(), controls.end(), [](QQuickItem* a, QQuickItem* b) {
+        if (std::abs(a->y() - b->y()) > sameLine) return a->y() < b->y();
+        return a->x() < b->x();
+    });
+    return controls;
+}
+
+} // namespace
+
+FocusMoves::FocusMoves(QObject* parent) : QObject(parent) {}
+
+QQuickItem* FocusMoves::sibling(QQuickItem* from, int steps) {
+    if (!from || !from->parentItem() || steps == 0) return nullptr;
+    const QList<QQuickItem*> controls = readingOrder(from);
+    const qsizetype to = controls.indexOf(from) + steps;
+    return to >= 0 && to < controls.size() ? controls[to] : nullptr;
+}
+
+int FocusMoves::columns(QQuickItem* from) {
+    if (!from || !from->parentItem()) return 1;
+    int count = 0;
+    for (QQuickItem* control : readingOrder(from))
+        if (std::abs(control->y() - from->y()) <= sameLine) ++count;
+    return std::max(count, 1);
+}
+
+bool FocusMoves::step(QQuickItem* from, int steps) {
+    QQuickItem* to = sibling(from, steps);
+    if (!to) return false;
+    to->forceActiveFocus(Qt::TabFocusReason);
+    reveal(to);
+    return true;
+}
+
+bool FocusMoves::arrow(QQuickItem* from, int key, int modifiers, int arrows) {
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const bool vertical = arrows == UpDown || arrows == AllArrows;
+    const bool horizontal = arrows == LeftRight || arrows == AllArrows;
+    switch (key) {
+    case Qt::Key_Up:
+        return vertical && (arrows == AllArrows ? stepLines(from, -1) : step(from, -1));
+    case Qt::Key_Down:
+        return vertical && (arrows == AllArrows ? stepLines(from, 1) : step(from, 1));
+    case Qt::Key_Left:
+        return horizontal && step(from, -1);
+    case Qt::Key_Right:
+        return horizontal && step(from, 1);
+    default:
+        return false;
+    }
+}
+
+bool FocusMoves::stepLines(QQuickItem* from, int lines) {
+    return step(from, lines * columns(from));
+}
+
+void FocusMoves::reveal(QQuickItem* item) {
+    QQuickItem* area = scrollingAncestor(item);
+    if (!area) return;
+    const QRectF shown = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()));
+    double moveBy = 0;
+    if (shown.top() < 0)
+        moveBy = shown.top();
+    else if (shown.bottom() > area->height())
+        moveBy = std::min(shown.bottom() - area->height(), shown.top());
+    if (moveBy != 0) area->setProperty("contentY", area->property("contentY").toDouble() + moveBy);
+}
+
+} // namespace kelo

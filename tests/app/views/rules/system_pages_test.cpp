@@ -1,0 +1,78 @@
+#include "app/views/rules/system_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace kelo {
+namespace {
+
+TEST(SystemPages, HomeItemsInMenuOrder) {
+    struct Item {
+        QString title;
+        QString sub;
+        Screen go;
+    };
+    const Item expected[] = {
+        {"music", "albums artists playlists songs genres", Screen::music()},
+        {"videos", "all", Screen::empty("videos")},
+        {"pictures", "by date by folder", Screen::empty("pictures")},
+        {"radio", "", Screen::empty("radio")},
+        {"marketplace", "", Screen::empty("marketplace")},
+        {"social", "", Screen::empty("social")},
+        {"more", "", Screen::more()},
+    };
+    const auto& items = SystemPages::homeItems();
+    ASSERT_EQ(items.size(), std::size(expected));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(expected[i].title.toStdString());
+        EXPECT_EQ(items[i].title, expected[i].title);
+        EXPECT_EQ(items[i].sub, expected[i].sub);
+        EXPECT_EQ(items[i].go, expected[i].go);
+    }
+}
+
+TEST(SystemPages, PlaceholderLinesCompareTheNameExactly) {
+    const QString other = "no friends here. it's a kelo.";
+    const std::pair<QString, QString> cases[] = {
+        {"videos", "this kelo has no videos. it only plays what's in your music app."},
+        {"pictures", "no pictures on this kelo."},
+        {"radio", "no signal. the antenna is imaginary."},
+        {"marketplace",
+         "the kelo marketplace closed in 2015. your music lives in the music app now."},
+        {"social", other},
+        {"Videos", other},
+        {"videos ", other},
+        {"RADIO", other},
+        {"", other},
+        {"anything", other},
+    };
+    for (const auto& [what, line] : cases)
+        EXPECT_EQ(SystemPages::emptyPageLine(what), line) << what.toStdString();
+}
+
+TEST(SystemPages, MorePageNamesAndWhereTheyLead) {
+    EXPECT_EQ(SystemPages::moreNames(), (QStringList{"settings", "clock", "about"}));
+    const std::pair<QString, Screen> cases[] = {
+        {"settings", Screen::settings()}, {"clock", Screen::clock()}, {"about", Screen::about()},
+        {"Settings", Screen::about()},    {"", Screen::about()},
+    };
+    for (const auto& [name, screen] : cases)
+        EXPECT_EQ(SystemPages::moreDestination(name), screen) << name.toStdString();
+}
+
+TEST(SystemPages, StatisticsTextCountsInPlainDecimals) {
+    struct Case {
+        qint64 songs, artists, albums;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, QString::fromUtf8("0 songs · 0 artists · 0 albums")},
+        {1, 2, 3, QString::fromUtf8("1 songs · 2 artists · 3 albums")},
+        {1234567, 10000, 5000000000,
+         QString::fromUtf8("1234567 songs · 10000 artists · 5000000000 albums")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemPages::statisticsText(c.songs, c.artists, c.albums), c.text);
+}
+
+} // namespace
+} // namespace kelo
