@@ -2,6 +2,7 @@
 
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
+#include "app/player/player_model.h"
 #include "app/views/device/device_model.h"
 #include "app/views/rules/system_pages.h"
 
@@ -14,14 +15,23 @@ void LibraryFacts::setDevice(Device* device) {
     if (device_) {
         disconnect(&device_->controller(), nullptr, this, nullptr);
         disconnect(&device_->controller().library(), nullptr, this, nullptr);
+        disconnect(&device_->controller().player(), nullptr, this, nullptr);
     }
     device_ = device;
     if (device_) {
-        connect(&device_->controller(), &KeloController::albumsChanged, this, &LibraryFacts::changed);
+        connect(&device_->controller(), &KeloController::albumsChanged, this,
+                &LibraryFacts::changed);
         connect(&device_->controller().library(), &LibraryStore::catalogChanged, this,
+                &LibraryFacts::changed);
+        connect(&device_->controller().player(), &PlayerModel::playerChanged, this,
                 &LibraryFacts::changed);
     }
     emit changed();
+}
+
+QString LibraryFacts::tribute() const {
+    return SystemPages::aboutLine(device_ ? device_->controller().player().player()
+                                          : QString::fromLatin1(builtInPlayer));
 }
 
 QString LibraryFacts::statistics() const {

@@ -68,8 +68,7 @@ double durationOf(const Device* device) {
 }
 
 QColor lit(const Device* device, bool on) {
-    return on && device ? accentColor(device->controller().settings().accent())
-                        : QColor(Qt::white);
+    return on && device ? accentColor(device->controller().settings().accent()) : QColor(Qt::white);
 }
 
 } // namespace
@@ -112,20 +111,31 @@ double NowPlayingModel::playShift() const {
 }
 
 QString NowPlayingModel::hint() const {
-    const bool refused =
-        device_ && device_->controller().player().lastError() == QStringLiteral("permission");
-    return refused ? QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "allow Kelo HD to control Music in System "
-                                                 "Settings › Privacy › Automation.")
-                   : QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "nothing playing. pick something from music.");
+    if (!device_)
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "nothing playing. pick something from music.");
+    const PlayerModel& player = device_->controller().player();
+    // The player's bus refused us: a sandbox or a bus policy keeps Kelo HD from its name.
+    if (player.lastError() == QStringLiteral("permission"))
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "allow Kelo HD to talk to org.mpris.MediaPlayer2.* in "
+                                           "its sandbox › permissions › session bus.");
+    // Only kelo-music is started when something is played; another player must be started.
+    if (player.state() == PlaybackState::off && !player.playerIsBuiltIn())
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "%1 isn't running. start it, or pick another player.")
+            .arg(player.player());
+    return QCoreApplication::translate("kelo::NowPlayingModel",
+                                       "nothing playing. pick something from music.");
 }
 
 int NowPlayingModel::positionSeconds() const {
     return static_cast<int>(std::clamp(position(), 0.0, durationOf(device_)));
 }
 
-int NowPlayingModel::lengthSeconds() const { return static_cast<int>(durationOf(device_)); }
+int NowPlayingModel::lengthSeconds() const {
+    return static_cast<int>(durationOf(device_));
+}
 
 int NowPlayingModel::volumePercent() const {
     return device_ ? device_->controller().player().volume() : 0;
@@ -155,7 +165,8 @@ void NowPlayingModel::setVolumeTo(double fraction) {
 }
 
 void NowPlayingModel::toggleShuffle() {
-    if (device_) device_->controller().player().setShuffle(!device_->controller().player().shuffle());
+    if (device_)
+        device_->controller().player().setShuffle(!device_->controller().player().shuffle());
 }
 
 void NowPlayingModel::cycleRepeat() {
