@@ -32,6 +32,8 @@ packages=(
   dbus dbus-bin dbus-daemon libglib2.0-bin xvfb xauth python3 procps
   # window tests: a window manager, synthesized input, window properties, screenshots
   openbox xdotool wmctrl x11-utils imagemagick
+  # every screen's snapshot at a frozen wall clock (scripts/snapshot-screens.sh)
+  faketime
   # screen-reader tests: the accessibility bus and its Python bindings
   at-spi2-core python3-pyatspi
   # the icon's PNG sizes, drawn from its SVG at build time

@@ -41,8 +41,8 @@ public:
     void setImage(const Picture& image);
     void setLibrary(QObject* library);
     void setTrackId(const QString& id);
-    void setMaxPixel(int pixels);
-    void setSeed(const QString& seed);
+    void setMaxPixel(int pixels) { setLook(maxPixel_, pixels, &ArtSquare::sourceChanged); }
+    void setSeed(const QString& seed) { setLook(seed_, seed, &ArtSquare::seedChanged); }
 
     // The picture to show now; null for the placeholder. Reads the store's memory cache only.
     QImage picture() const;

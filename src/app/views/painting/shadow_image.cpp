@@ -71,19 +71,11 @@ QImage make(QSize caster, double radius, const QColor& color) {
 ArtShadow::ArtShadow(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 
 void ArtShadow::setRadius(double radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(radius_, radius, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::setColor(const QColor& color) {
-    if (color == color_) return;
-    color_ = color;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(color_, color, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::paint(QPainter* painter) {
