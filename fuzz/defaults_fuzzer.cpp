@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = folder.path() + QStringLiteral("/defaults.json");
-    QFile::remove(path + QStringLiteral(".corrupt"));
+    QFile::remove(path + QStringLiteral(".corrupt.1"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the written file reads back otherwise", QJsonDocument(again.values()).toJson() +
                                                           "\nexpected\n" +
                                                           QJsonDocument(expected).toJson());
-    if (corrupt && contentsOf(path + QStringLiteral(".corrupt")) != bytes)
+    if (corrupt && contentsOf(path + QStringLiteral(".corrupt.1")) != bytes)
         fail("the corrupt file's bytes were not kept", bytes);
     return 0;
 }

@@ -1,14 +1,19 @@
 // Figures of kelo-music on a private session bus: the round trip of the two property reads that
-// Kelo polls twice a second, the CPU time the service spends playing and paused, and its memory
-// after many OpenUri calls alternating a playable file and an undecodable one.
+// Kelo polls twice a second, the CPU time the service spends playing and paused, a 100,000-line
+// playlist (its reading, the longest wait of a call meanwhile, memory), and its memory
+// after many track changes (Next and Previous in turn, OpenUri of playable files) and after many
+// OpenUri calls alternating a playable file and an undecodable one.
 //   kelo_music_bench [calls] [seconds] [opens]
 #include "music_fixture.h"
 
 #include <QCoreApplication>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +94,69 @@ bool measureOpens(MusicProcess& music, const QString& good, const QString& bad, 
     return true;
 }
 
+// Memory after 100 and after `changes` track changes made by `change(i)`, each waited for until
+// the new track plays.
+bool measureChanges(MusicProcess& music, const char* what, int changes,
+                    const std::function<bool(int)>& change) {
+    const qint64 pid = music.process().processId();
+    std::printf("memory before %s: %.1f MB\n", what, residentMb(pid));
+    for (int i = 1; i <= changes; ++i) {
+        const QString before = music.currentTrackId();
+        if (!change(i) || !kelo::test::waitFor([&] {
+                return music.currentTrackId() != before &&
+                       music.get(MusicProcess::kPlayer, "Position").toLongLong() > 0;
+            })) {
+            std::fprintf(stderr, "%s: change %d did not play\n", what, i);
+            return false;
+        }
+        if (i == 100 || i == changes)
+            std::printf("memory after %d %s: %.1f MB\n", i, what, residentMb(pid));
+    }
+    return true;
+}
+
+// A playlist of `lines` entries: how long it takes to open, the longest wait of a GetAll sent
+// meanwhile, and memory before, with the list, and once a single file has replaced it.
+bool measureLongPlaylist(MusicProcess& music, const QStringList& songs, int lines,
+                         const QString& listPath) {
+    QFile list(listPath);
+    if (!list.open(QIODevice::WriteOnly)) return false;
+    for (int i = 0; i < lines; ++i)
+        list.write(songs[i % songs.size()].toUtf8() + '\n');
+    list.close();
+    const qint64 pid = music.process().processId();
+    std::printf("memory before a %d-line playlist: %.1f MB\n", lines, residentMb(pid));
+    QDBusMessage open = QDBusMessage::createMethodCall(MusicProcess::kService, MusicProcess::kPath,
+                                                       MusicProcess::kPlayer, "OpenUri");
+    open << QUrl::fromLocalFile(listPath).toString();
+    QElapsedTimer reading;
+    reading.start();
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(open, 300000);
+    double longestMs = 0;
+    int calls = 0;
+    while (!pending.isFinished()) {
+        QElapsedTimer timer;
+        timer.start();
+        music.getAll(MusicProcess::kPlayer);
+        longestMs = std::max(longestMs, double(timer.nsecsElapsed()) / 1e6);
+        ++calls;
+    }
+    pending.waitForFinished();
+    const double readMs = double(reading.nsecsElapsed()) / 1e6;
+    if (pending.isError()) {
+        std::fprintf(stderr, "OpenUri of the playlist failed: %s\n",
+                     qPrintable(pending.error().message()));
+        return false;
+    }
+    std::printf("%d-line playlist opened in %.0f ms; %d GetAll meanwhile, the longest %.1f ms\n",
+                lines, readMs, calls, longestMs);
+    std::printf("memory with the playlist: %.1f MB\n", residentMb(pid));
+    if (music.openFile(songs[0]).type() != QDBusMessage::ReplyMessage) return false;
+    kelo::test::waitFor([] { return false; }, 2000);
+    std::printf("memory once one file replaced it: %.1f MB\n", residentMb(pid));
+    return true;
+}
+
 double cpuPerMinute(MusicProcess& music, int seconds) {
     const double before = cpuSeconds(music.process().processId());
     kelo::test::waitFor([] { return false; }, seconds * 1000);
@@ -132,8 +200,34 @@ int main(int argc, char** argv) {
     std::printf("CPU while paused:  %.3f s per minute (over %d s)\n", cpuPerMinute(music, seconds),
                 seconds);
 
-    // Memory: a short playable file against noise with an audio name, in turn.
+    // A long playlist read while the player answers.
+    QStringList songs;
+    for (int i = 0; i < 8; ++i)
+        songs << kelo::test::makeAudioFile(home.filePath(QString("song%1.wav").arg(i)), 2.0);
+    if (!measureLongPlaylist(music, songs, 100000, home.filePath("long.m3u"))) return 1;
+
+    // Memory: track changes within a list of two, and from one file to another.
+    const QString first = kelo::test::makeAudioFile(home.filePath("first.wav"), 30.0);
+    const QString second = kelo::test::makeAudioFile(home.filePath("second.wav"), 30.0);
+    QFile pair(home.filePath("pair.m3u"));
+    if (!pair.open(QIODevice::WriteOnly) || pair.write((first + "\n" + second + "\n").toUtf8()) < 0)
+        return 1;
+    pair.close();
     music.set(MusicProcess::kPlayer, "LoopStatus", "None");
+    if (music.openFile(pair.fileName()).type() != QDBusMessage::ReplyMessage) return 1;
+    const bool changed =
+        measureChanges(
+            music, "Next/Previous", opens,
+            [&](int i) {
+                return music.call(MusicProcess::kPlayer, i % 2 ? "Next" : "Previous").type() ==
+                       QDBusMessage::ReplyMessage;
+            }) &&
+        measureChanges(music, "OpenUri of a playable file", opens, [&](int i) {
+            return music.openFile(i % 2 ? first : second).type() == QDBusMessage::ReplyMessage;
+        });
+    if (!changed) return 1;
+
+    // Memory: a short playable file against noise with an audio name, in turn.
     const QString good = kelo::test::makeAudioFile(home.filePath("short.wav"), 1.0);
     const QString bad = home.filePath("noise.mp3");
     QFile noise(bad);

@@ -1,8 +1,9 @@
 // kelo-music: a headless MPRIS2 player on the session bus, playing local files with GStreamer.
+#include "music/media_decode_check.h"
 #include "music/mpris_object.h"
 #include "music/playback_engine.h"
 #include "music/player_service.h"
-#include "music/signal_relay.h"
+#include "platform/process/signal_relay.h"
 #include "music/track_facts_reader.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     gst_init(nullptr, nullptr);
     kelo::PlaybackEngine engine(qEnvironmentVariable("KELO_MUSIC_SINK"));
     if (!engine.error().isEmpty()) return fail(engine.error());
-    kelo::PlayerService service(engine, kelo::readTrackFacts, kelo::readPlaylistEntries);
+    kelo::PlayerService service(engine, kelo::readTrackFacts, kelo::readPlaylistEntries,
+                                kelo::checkDecodable);
 
     bool quitting = false;
     auto quit = [&] {

@@ -101,7 +101,8 @@ bool isPlaylistPath(const QString& path) {
            path.endsWith(u".m3u8", Qt::CaseInsensitive);
 }
 
-MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist) {
+MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist,
+                       const std::function<bool()>& stop) {
     const LocalPath local = localPathOfUri(uri);
     if (local.error) return {{}, local.error};
     if (!isPlaylistPath(local.path)) {
@@ -116,9 +117,11 @@ MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist) {
     std::vector<QString> entries;
     if (auto error = readPlaylist(local.path, entries)) return {{}, error};
     MediaList list;
-    for (QString& entry : entries)
+    for (QString& entry : entries) {
+        if (stop && stop()) break;
         if (!isPlaylistPath(entry) && !checkPlayableFile(entry))
             list.paths.push_back(std::move(entry));
+    }
     if (list.paths.empty())
         list.error =
             invalid(QStringLiteral("the playlist %1 has no playable entry").arg(local.path));

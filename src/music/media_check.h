@@ -34,10 +34,12 @@ using PlaylistReader =
 
 // The files that an OpenUri of `uri` plays: the one audio file, or the playable entries of a
 // playlist (audio files as checkPlayableFile() sees them, not playlists themselves), in order.
+// The entries' checks stop, with what was found so far, once `stop` (if given) answers true.
 struct MediaList {
     std::vector<QString> paths;
     std::optional<MediaError> error;
 };
-MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist);
+MediaList resolveMedia(const QString& uri, const PlaylistReader& readPlaylist,
+                       const std::function<bool()>& stop = {});
 
 } // namespace kelo

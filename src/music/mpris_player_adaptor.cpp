@@ -2,7 +2,9 @@
 
 #include "music/player_service.h"
 
+#include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 
 namespace kelo {
 
@@ -93,10 +95,18 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong P
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& Uri) {
-    auto error = service_.openUri(Uri);
     auto* context = dynamic_cast<QDBusContext*>(parent());
-    if (error && context && context->calledFromDBus())
-        context->sendErrorReply(error->name, error->message);
+    if (!context || !context->calledFromDBus()) {
+        service_.openUri(Uri, nullptr);
+        return;
+    }
+    // Answered once the files are read and checked, which takes the time a playlist takes.
+    context->setDelayedReply(true);
+    service_.openUri(Uri, [call = context->message(),
+                           bus = context->connection()](std::optional<MediaError> error) {
+        if (!call.isReplyRequired()) return;
+        bus.send(error ? call.createErrorReply(error->name, error->message) : call.createReply());
+    });
 }
 
 } // namespace kelo

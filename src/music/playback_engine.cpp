@@ -11,7 +11,6 @@ namespace kelo {
 namespace {
 
 constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
 
 QString takeErrorText(GError* error) {
     QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
@@ -40,24 +39,59 @@ PlaybackEngine::PlaybackEngine(const QString& sinkDescription, QObject* parent) 
         return;
     }
     gst_object_ref_sink(playbin_);
-    if (!sinkDescription.trimmed().isEmpty()) {
-        GError* parseError = nullptr;
-        GstElement* sink =
-            gst_parse_bin_from_description(sinkDescription.toUtf8().constData(), TRUE, &parseError);
-        if (!sink) {
-            error_ = QStringLiteral("cannot build the audio sink \"%1\": %2")
-                         .arg(sinkDescription, takeErrorText(parseError));
-            return;
-        }
-        g_clear_error(&parseError);
-        g_object_set(playbin_, "audio-sink", sink, nullptr);
-    }
-    g_object_set(playbin_, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
+    GstElement* output = makeOutput(sinkDescription);
+    if (!output) return;
+    g_object_set(playbin_, "audio-sink", output, nullptr);
+    // No soft-volume flag: playbin's own volume element is made anew, and never freed, at every
+    // file it loads (GStreamer 1.22), some 4 KB a track; the output's volume element stays.
+    g_object_set(playbin_, "flags", kPlayFlagAudio, nullptr);
     g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(&PlaybackEngine::onAboutToFinish),
                      this);
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus, &PlaybackEngine::onBusMessage, this, nullptr);
     gst_object_unref(bus);
+}
+
+GstElement* PlaybackEngine::makeOutput(const QString& sinkDescription) {
+    GstElement* sink = nullptr;
+    if (sinkDescription.trimmed().isEmpty()) {
+        sink = gst_element_factory_make("autoaudiosink", nullptr);
+        if (!sink) {
+            error_ = QStringLiteral("GStreamer has no autoaudiosink element (is "
+                                    "gstreamer1.0-plugins-good installed?)");
+            return nullptr;
+        }
+    } else {
+        GError* parseError = nullptr;
+        sink =
+            gst_parse_bin_from_description(sinkDescription.toUtf8().constData(), TRUE, &parseError);
+        if (!sink) {
+            error_ = QStringLiteral("cannot build the audio sink \"%1\": %2")
+                         .arg(sinkDescription, takeErrorText(parseError));
+            return nullptr;
+        }
+        g_clear_error(&parseError);
+    }
+    GstElement* output = gst_bin_new("kelo-output");
+    volume_ = gst_element_factory_make("volume", "kelo-volume");
+    if (!volume_) {
+        gst_object_unref(gst_object_ref_sink(sink));
+        gst_object_unref(gst_object_ref_sink(output));
+        error_ = QStringLiteral("GStreamer has no volume element (is gstreamer1.0-plugins-base "
+                                "installed?)");
+        return nullptr;
+    }
+    gst_bin_add_many(GST_BIN(output), volume_, sink, nullptr);
+    if (!gst_element_link(volume_, sink)) {
+        gst_object_unref(gst_object_ref_sink(output));
+        volume_ = nullptr;
+        error_ = QStringLiteral("the audio sink \"%1\" takes no audio").arg(sinkDescription);
+        return nullptr;
+    }
+    GstPad* input = gst_element_get_static_pad(volume_, "sink");
+    gst_element_add_pad(output, gst_ghost_pad_new("sink", input));
+    gst_object_unref(input);
+    return output;
 }
 
 PlaybackEngine::~PlaybackEngine() {
@@ -171,7 +205,7 @@ void PlaybackEngine::applyPendingSeek() {
 }
 
 void PlaybackEngine::setVolume(double linear) {
-    if (playbin_) g_object_set(playbin_, "volume", linear, nullptr);
+    if (volume_) g_object_set(volume_, "volume", linear, nullptr);
 }
 
 void PlaybackEngine::setPlan(std::shared_ptr<const GaplessPlan> plan) {

@@ -64,6 +64,8 @@ signals:
     void durationChanged();
 
 private:
+    // The audio sink behind a volume element of ours, or null with error_ set.
+    GstElement* makeOutput(const QString& sinkDescription);
     static void onAboutToFinish(GstElement* playbin, gpointer self);
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     void handle(GstMessage* message);
@@ -78,6 +80,7 @@ private:
     bool stillChanging() const;
 
     GstElement* playbin_ = nullptr;
+    GstElement* volume_ = nullptr; // owned by the output bin inside playbin_
     QString error_;
     bool loaded_ = false;
     bool prerolled_ = false; // the loaded stream reached PAUSED at least once

@@ -4,12 +4,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 
 namespace kelo {
 
 namespace {
 // How long a new track's Metadata waits for its tags before it is announced without them.
 constexpr int kMetadataHoldMs = 500;
+// A track list this long leaves megabytes behind when it is replaced.
+constexpr std::size_t kLargeTrackList = 10000;
+constexpr int kTrimDelayMs = 1000;
 } // namespace
 
 // The published values whose changes are announced; compared before and after each operation.
@@ -62,8 +66,8 @@ private:
 };
 
 PlayerService::PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
-                             QObject* parent)
-    : QObject(parent), engine_(engine), readPlaylist_(std::move(playlists)),
+                             MediaOpener::Decoder decoder, QObject* parent)
+    : QObject(parent), engine_(engine), opener_(std::move(playlists), std::move(decoder)),
       facts_(std::move(facts)) {
     connect(&facts_, &TrackFactsCache::arrived, this, &PlayerService::onFactsArrived);
     connect(&engine_, &PlaybackEngine::advanced, this, &PlayerService::onAdvanced);
@@ -338,17 +342,29 @@ void PlayerService::setPosition(const QDBusObjectPath& track, qint64 positionUs)
     emit seeked(positionUs);
 }
 
-std::optional<MediaError> PlayerService::openUri(const QString& uri) {
-    const MediaList media = resolveMedia(uri, readPlaylist_);
-    if (media.error) return media.error;
-    const std::vector<QString>& paths = media.paths;
-    ChangeGuard guard(*this);
-    facts_.clear();
-    queue_.replace(paths, 0);
-    publishPlan();
-    start(0, Status::Playing);
-    emit trackListReplaced(tracks(), trackObjectPath(queue_.entries()[0].id));
-    return std::nullopt;
+void PlayerService::openUri(const QString& uri, OpenDone done) {
+    opener_.open(uri, [this, done = std::move(done)](MediaList media) {
+        if (!media.error && shutDown_)
+            media.error = MediaError{QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                     QStringLiteral("the player is quitting")};
+        if (!media.error) replaceTrackList(std::move(media.paths));
+        if (done) done(media.error);
+    });
+}
+
+void PlayerService::replaceTrackList(std::vector<QString> paths) {
+    const bool large = queue_.entries().size() + paths.size() > kLargeTrackList;
+    {
+        ChangeGuard guard(*this);
+        facts_.clear();
+        queue_.replace(std::move(paths), 0);
+        publishPlan();
+        start(0, Status::Playing);
+        emit trackListReplaced(tracks(), trackObjectPath(queue_.entries()[0].id));
+    }
+    // The allocator keeps what a long list freed for the process unless asked to give it back;
+    // the pipeline and the bus are done with the old list's copies a moment later.
+    if (large) QTimer::singleShot(kTrimDelayMs, this, [] { ::malloc_trim(0); });
 }
 
 QList<QDBusObjectPath> PlayerService::tracks() const {
@@ -383,6 +399,7 @@ void PlayerService::goTo(const QDBusObjectPath& track) {
 }
 
 void PlayerService::shutDown() {
+    shutDown_ = true;
     ChangeGuard guard(*this);
     engine_.unload();
     status_ = Status::Stopped;

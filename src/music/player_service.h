@@ -1,6 +1,7 @@
 #pragma once
 
 #include "music/media_check.h"
+#include "music/media_opener.h"
 #include "music/track_facts_cache.h"
 #include "music/track_metadata.h"
 #include "music/track_queue.h"
@@ -26,9 +27,12 @@ class PlayerService : public QObject {
 public:
     using FactsReader = TrackFactsCache::Reader;
 
+    using OpenDone = std::function<void(std::optional<MediaError> error)>;
+
     // `facts` runs on worker threads; until it answers, a track shows what its path tells.
+    // `decoder` tells whether a file decodes (checkDecodable), on the opener's worker thread.
     PlayerService(PlaybackEngine& engine, FactsReader facts, PlaylistReader playlists,
-                  QObject* parent = nullptr);
+                  MediaOpener::Decoder decoder, QObject* parent = nullptr);
 
     enum class Status { Stopped, Playing, Paused };
     enum class Loop { None, Track, Playlist };
@@ -58,7 +62,10 @@ public:
     void previous();
     void seek(qint64 offsetUs);
     void setPosition(const QDBusObjectPath& track, qint64 positionUs);
-    std::optional<MediaError> openUri(const QString& uri);
+    // Replaces the track list with what `uri` names, once its files are read and checked off
+    // this thread; `done` runs then, with the refusal if there is one. Meanwhile every other
+    // call is answered; OpenUri calls take effect in the order they came.
+    void openUri(const QString& uri, OpenDone done);
 
     QList<QDBusObjectPath> tracks() const;
     QList<QVariantMap> tracksMetadata(const QList<QDBusObjectPath>& ids);
@@ -91,6 +98,7 @@ private:
     void holdMetadataIfUnread(const QString& path);
     void releaseMetadata();
 
+    void replaceTrackList(std::vector<QString> paths);
     void start(std::size_t entry, Status status);
     void endOfList();
     void publishPlan();
@@ -105,7 +113,8 @@ private:
     void onDurationChanged();
 
     PlaybackEngine& engine_;
-    PlaylistReader readPlaylist_;
+    MediaOpener opener_;
+    bool shutDown_ = false;
     TrackQueue queue_;
     Status status_ = Status::Stopped;
     Loop loop_ = Loop::None;

@@ -7,11 +7,13 @@ namespace kelo {
 
 TrackQueue::TrackQueue() : random_(std::random_device{}()) {}
 
-void TrackQueue::replace(const std::vector<QString>& paths, std::optional<std::size_t> start) {
-    entries_.clear();
-    entries_.reserve(paths.size());
-    for (const QString& path : paths)
-        entries_.push_back({nextId_++, path});
+void TrackQueue::replace(std::vector<QString> paths, std::optional<std::size_t> start) {
+    // A new vector, so that a long list's storage goes with the old one.
+    std::vector<QueueEntry> entries;
+    entries.reserve(paths.size());
+    for (QString& path : paths)
+        entries.push_back({nextId_++, std::move(path)});
+    entries_ = std::move(entries);
     current_ = start && *start < entries_.size() ? start : std::nullopt;
     rebuildOrder();
 }

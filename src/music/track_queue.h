@@ -21,7 +21,7 @@ public:
     TrackQueue();
 
     // Replaces every entry; the current entry becomes `start` (if given) with new ids.
-    void replace(const std::vector<QString>& paths, std::optional<std::size_t> start);
+    void replace(std::vector<QString> paths, std::optional<std::size_t> start);
 
     const std::vector<QueueEntry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }

@@ -336,18 +336,28 @@ TEST_F(BadInputTest, UndecodableAndVanishingFilesAreSkipped) {
     ASSERT_TRUE(waitFor([&] { return music->status() == "Stopped"; }, 5000));
     EXPECT_TRUE(music->metadata().isEmpty());
 
-    // A list of nothing but files that look like audio and do not decode ends at once, with no
-    // current track.
+    // Files that look like audio and do not decode are refused at the call, as is a list of
+    // nothing else; a list that starts with them starts with the first entry that decodes.
     const QString fakeFlac = write("fake.flac", "fLaC" + QByteArray(64 * 1024, '\x5a'));
     write("fake.ogg", "OggS" + QByteArray(64 * 1024, '\x5a'));
     const QString hopeless = write("hopeless.m3u", "fake.flac\nfake.ogg\n");
     ASSERT_EQ(music->set(P::kPlayer, "LoopStatus", "Playlist").type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(music->openFile(hopeless).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(
-        waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
-    ASSERT_EQ(music->openFile(fakeFlac).type(), QDBusMessage::ReplyMessage);
-    ASSERT_TRUE(
-        waitFor([&] { return music->status() == "Stopped" && music->metadata().isEmpty(); }));
+    for (const QString& refused : {fakeFlac, hopeless}) {
+        const QDBusMessage reply = music->openFile(refused);
+        EXPECT_EQ(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs")
+            << refused.toStdString();
+        EXPECT_TRUE(reply.errorMessage().contains("cannot decode"))
+            << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(music->status(), "Stopped");
+    EXPECT_TRUE(music->metadata().isEmpty());
+    const QString late = write("late.m3u", "fake.flac\nfake.ogg\nfirst.wav\nlast.wav\n");
+    ASSERT_EQ(music->openFile(late).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(music->currentTitle(), "first");
+    EXPECT_EQ(qdbus_cast<QList<QDBusObjectPath>>(
+                  music->get(P::kTrackList, "Tracks").value<QDBusArgument>())
+                  .size(),
+              2);
     // What is no audio at all is refused outright, as is a list of nothing else.
     const QString none = write("none.m3u", "huge.flac\nnoise.mp3\n");
     for (const QString& refused : {big, noise, none})

@@ -113,7 +113,7 @@ TEST_F(PlaybackEngineTest, ATrackWhoseTagsAreSlowIsAnnouncedWithinTheHold) {
             facts.title = QStringLiteral("Late Title");
             return facts;
         },
-        nullptr);
+        nullptr, nullptr);
     struct Answer {
         std::atomic<bool>& flag;
         ~Answer() { flag = true; } // before the service waits for its readers
@@ -122,7 +122,11 @@ TEST_F(PlaybackEngineTest, ATrackWhoseTagsAreSlowIsAnnouncedWithinTheHold) {
     QObject::connect(
         &service, &PlayerService::playerPropertiesChanged,
         [&](const QStringList& names) { metadataChanges += names.contains("Metadata"); });
-    ASSERT_FALSE(service.openUri(QUrl::fromLocalFile(song).toString()));
+    std::optional<std::optional<MediaError>> opened;
+    service.openUri(QUrl::fromLocalFile(song).toString(),
+                    [&](std::optional<MediaError> error) { opened = error; });
+    ASSERT_TRUE(testing::spinUntil([&] { return opened.has_value(); }, 10s));
+    ASSERT_FALSE(*opened);
     EXPECT_EQ(metadataChanges, 0);
     // Announced once, without the tags, while they are still being read.
     ASSERT_TRUE(testing::spinUntil([&] { return metadataChanges > 0; }, 10s));

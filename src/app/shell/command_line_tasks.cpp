@@ -9,11 +9,12 @@
 #include "app/shell/library_wait.h"
 #include "app/shell/self_test_report.h"
 #include "app/views/window/device_snapshot.h"
+#include "platform/music_app/music_application.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QHash>
+#include <QSaveFile>
 #include <cstdio>
 
 namespace kelo::CommandLineTasks {
@@ -42,6 +43,11 @@ void runSelfTest(KeloController& controller, LibraryStore& library,
                          [environment](const std::optional<MusicResult<PlaybackSnapshot>>& result) {
                              if (result && result->ok())
                                  environment.print(musicReport(result->value()));
+                             else
+                                 warn(environment,
+                                      musicFailureReport(environment.playerService,
+                                                         result ? std::optional(result->error())
+                                                                : std::nullopt));
                              environment.exit(0);
                          });
         });
@@ -100,6 +106,9 @@ Environment Environment::process() {
         },
         [](int status) { QCoreApplication::exit(status); },
         [](KeloController& controller, AppSettings&) { return renderDeviceSnapshot(controller); },
+        {},
+        music_app::MusicApplication::serviceName(
+            music_app::MusicApplication::playerFromEnvironment()),
     };
 }
 

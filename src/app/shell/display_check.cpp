@@ -27,7 +27,9 @@ bool x11Reachable() {
 
 } // namespace
 
-bool displayServerReachable() { return waylandReachable() || x11Reachable(); }
+bool displayServerReachable() {
+    return waylandReachable() || x11Reachable();
+}
 
 bool platformNeedsDisplayServer() {
     // A list such as "wayland;xcb" is tried in order; "xcb:option" carries plugin options.

@@ -2,6 +2,7 @@
 #include "app/i18n/language_loader.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/display_check.h"
+#include "platform/process/signal_relay.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -52,6 +53,15 @@ int main(int argc, char** argv) {
     if (drawsDevice) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
         kelo::applyDesktopIdentity(*qGuiApp);
+    }
+
+    // The end of the desktop session (SIGTERM) and Ctrl+C (SIGINT) quit as closing the window
+    // does; a headless task that is stopped keeps the signal's own exit status.
+    std::unique_ptr<kelo::SignalRelay> signalRelay;
+    if (commandLine.isInteractive()) {
+        signalRelay = std::make_unique<kelo::SignalRelay>();
+        QObject::connect(signalRelay.get(), &kelo::SignalRelay::terminationRequested, app.get(),
+                         [] { QCoreApplication::quit(); });
     }
 
     // The delegate and the objects it makes live until the process ends.

@@ -63,9 +63,34 @@ QString libraryReport(const LibraryStatus& status, const Catalog& catalog) {
              QString::number(catalog.genres().size()));
 }
 
+QString musicFailureReport(const QString& service, const std::optional<MusicError>& error) {
+    const QString player = service.isEmpty() ? QStringLiteral("the player") : service;
+    if (!error)
+        return QStringLiteral("kelo: no music line: %1 gave no answer").arg(escaped(player, false));
+    QString what;
+    switch (error->code) {
+    case -600:
+        what = QStringLiteral("is not running");
+        break;
+    case -1712:
+        what = QStringLiteral("did not answer in time");
+        break;
+    case -1743:
+        what = QStringLiteral("refused the call");
+        break;
+    default:
+        what = QStringLiteral("gave an answer that cannot be read");
+        break;
+    }
+    return QStringLiteral("kelo: no music line: %1 %2 (error %3: %4)")
+        .arg(escaped(player, false), what, QString::number(error->code),
+             escaped(error->message, false));
+}
+
 QString musicReport(const PlaybackSnapshot& snapshot) {
     return QStringLiteral("music: %1 vol %2 track: %3")
-        .arg(escaped(snapshot.state, false), QString::number(snapshot.volume),
+        .arg(snapshot.state.isEmpty() ? QStringLiteral("unknown") : escaped(snapshot.state, false),
+             QString::number(snapshot.volume),
              snapshot.track ? escaped(snapshot.track->title, false) : QStringLiteral("-"));
 }
 

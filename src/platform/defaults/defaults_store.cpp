@@ -10,6 +10,10 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QtDebug>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace kelo {
 
@@ -18,17 +22,58 @@ namespace {
 // Another process holds the lock only while it writes a few hundred bytes.
 constexpr int lockWaitMs = 2000;
 
+// Copies of corrupt files kept: enough to go back past a few faults in a row, and a bound for a
+// file that something breaks again and again.
+constexpr int kCorruptCopiesKept = 5;
+
+// The numbers N of the entries "<file name>.corrupt.N" in the file's folder, ascending.
+QList<int> corruptCopyNumbers(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".corrupt.");
+    QList<int> numbers;
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList({prefix + u'*'},
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        bool ok = false;
+        const int number = QStringView(name).mid(prefix.size()).toInt(&ok);
+        if (ok && number > 0 && name.size() - prefix.size() <= 9 && name.back().isDigit())
+            numbers << number;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 } // namespace
 
 DefaultsStore::DefaultsStore(QString path) : path_(std::move(path)) {
     values_ = readFile();
-    if (!lastError_.isEmpty()) qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+    if (!unreadableFolder().isEmpty())
+        qWarning("kelo: %s: the settings are the defaults and none is saved this run",
+                 qUtf8Printable(lastError_));
+    else if (!lastError_.isEmpty())
+        qWarning("kelo: %s; using the defaults", qUtf8Printable(lastError_));
+}
+
+QString DefaultsStore::unreadableFolder() const {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path_).constData(), &info) == 0) return {};
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR) return {};
+    return QStringLiteral("the settings folder %1 cannot be read (%2)")
+        .arg(QFileInfo(path_).absolutePath(), QString::fromLocal8Bit(std::strerror(code)));
 }
 
 QJsonObject DefaultsStore::readFile() {
     leaveFile_ = false;
     corrupt_ = false;
     lastError_.clear();
+    if (QString why = unreadableFolder(); !why.isEmpty()) {
+        lastError_ = std::move(why);
+        leaveFile_ = true;
+        return {};
+    }
     const QFileInfo info(path_);
     if (!info.exists()) return {};
     // A folder, pipe or device is no settings file (and opening a pipe would block).
@@ -66,6 +111,9 @@ bool DefaultsStore::setValue(const QString& key, const QJsonValue& value) {
 }
 
 bool DefaultsStore::write() {
+    // Said before the lock is tried: its failure would blame the lock file.
+    if (const QString why = unreadableFolder(); !why.isEmpty())
+        return failWrite(why + QStringLiteral(", so settings are not saved"));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder)) {
         return failWrite(QStringLiteral("cannot create the folder %1").arg(folder));
@@ -109,7 +157,10 @@ bool DefaultsStore::failWrite(const QString& why) {
 bool DefaultsStore::keepCorruptCopy() {
     const QFileInfo info(path_);
     if (!info.exists()) return true;
-    const QString copyPath = path_ + QStringLiteral(".corrupt");
+    // A new number for every copy, so that no copy is written over.
+    QList<int> numbers = corruptCopyNumbers(path_);
+    const int number = numbers.isEmpty() ? 1 : numbers.back() + 1;
+    const QString copyPath = path_ + QStringLiteral(".corrupt.") + QString::number(number);
     QFile original(path_);
     // Something other than a file there now could block the reading.
     QString why;
@@ -124,14 +175,18 @@ bool DefaultsStore::keepCorruptCopy() {
         else if (why.isEmpty())
             why = QStringLiteral("cannot write the copy");
     }
-    if (why.isEmpty()) {
-        qWarning("kelo: the unreadable settings of %s are kept in %s", qUtf8Printable(path_),
-                 qUtf8Printable(copyPath));
-        return true;
+    if (!why.isEmpty())
+        return failWrite(
+            QStringLiteral("cannot keep a copy of the corrupt %1 in %2 (%3), so it is not replaced")
+                .arg(path_, copyPath, why));
+    qWarning("kelo: the unreadable settings of %s are kept in %s", qUtf8Printable(path_),
+             qUtf8Printable(copyPath));
+    numbers << number;
+    for (qsizetype i = 0; i + kCorruptCopiesKept < numbers.size(); ++i) {
+        const QString old = path_ + QStringLiteral(".corrupt.") + QString::number(numbers[i]);
+        if (QFileInfo(old).isFile()) QFile::remove(old);
     }
-    return failWrite(
-        QStringLiteral("cannot keep a copy of the corrupt %1 in %2 (%3), so it is not replaced")
-            .arg(path_, copyPath, why));
+    return true;
 }
 
 } // namespace kelo

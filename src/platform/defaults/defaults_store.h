@@ -8,13 +8,14 @@
 namespace kelo {
 
 // The per-user key-value store: one JSON object in a file, values keeping their JSON types.
-// A missing, unreadable or corrupt file reads as an empty store and is left as it is by
-// reading. A write takes the lock file "<path>.lock", reads the file again and changes only the
-// keys this store set, so that two processes never undo each other's choices; it replaces the
-// whole file atomically, the new bytes synced to the disk first, and never writes over a file
-// that exists but cannot be read. The first write over a corrupt file first keeps its bytes in
-// "<path>.corrupt" (replacing an older copy), and does not replace the file when that copy
-// cannot be made. A failed write changes no file and keeps the value in memory, to be written
+// A missing, unreadable or corrupt file, or a folder that cannot be read, reads as an empty
+// store and is left as it is by reading; a folder that cannot be read is said at once. A write
+// takes the lock file "<path>.lock", reads the file again and changes only the keys this store set,
+// so that two processes never undo each other's choices; it replaces the whole file atomically, the
+// new bytes synced to the disk first, and never writes over a file that exists but cannot be read.
+// The first write over a corrupt file first keeps its bytes in a new numbered copy
+// "<path>.corrupt.N" (the five newest copies are kept), and does not replace the file when that
+// copy cannot be made. A failed write changes no file and keeps the value in memory, to be written
 // with the next write. UI thread only.
 class DefaultsStore {
 public:
@@ -38,6 +39,9 @@ public:
     const QString& lastError() const { return lastError_; }
 
 private:
+    // Why the file's folder cannot be looked into (it is there but closed to this user), or
+    // empty; such a store reads as empty and writes nothing.
+    QString unreadableFolder() const;
     // Reads the file as the constructor describes, setting lastError_, leaveFile_ and corrupt_.
     QJsonObject readFile();
     bool write();

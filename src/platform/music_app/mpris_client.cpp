@@ -51,9 +51,10 @@ Failure MprisClient::failureOf(const QDBusError& error, const QString& what) {
     const QString name = error.name();
     if (name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
         return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
-    return Failure{errors::notUnderstood,
-                   QStringLiteral("Music got an error: %1")
-                       .arg(error.message().isEmpty() ? name : error.message())};
+    return Failure{
+        errors::notUnderstood,
+        QStringLiteral("Music got an error: %1")
+            .arg(mpris::boundedText(error.message().isEmpty() ? name : error.message()))};
 }
 
 MprisClient::Pending MprisClient::send(const char* interface, const QString& method,

@@ -4,6 +4,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QMetaType>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace kelo::music_app::mpris {
 
@@ -19,7 +21,35 @@ bool isMarshalled(const QVariant& v) {
     return v.metaType() == QMetaType::fromType<QDBusArgument>();
 }
 
+// Longer than any grapheme cluster of real text: the boundary before the limit is found in the
+// text up to this far past it.
+constexpr qsizetype graphemeContext = 32;
+
+QString joined(const QStringList& list) {
+    QString out;
+    for (const QString& item : list) {
+        if (!out.isEmpty()) out += QLatin1String(", ");
+        out += item;
+        if (out.size() > shownTextLimit) break;
+    }
+    return boundedText(out);
+}
+
 } // namespace
+
+QString boundedText(const QString& text, qsizetype limit) {
+    if (text.size() <= limit) return text;
+    const qsizetype seen = std::min(text.size(), limit + graphemeContext);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData(), seen);
+    graphemes.setPosition(limit);
+    qsizetype cut = graphemes.isAtBoundary() ? limit : graphemes.toPreviousBoundary();
+    if (cut <= 0) {
+        // One cluster longer than the limit: cut between code points.
+        cut = limit;
+        if (text.at(cut - 1).isHighSurrogate()) --cut;
+    }
+    return text.left(cut) + QChar(0x2026);
+}
 
 std::optional<QString> text(const QVariant& raw) {
     const QVariant value = unwrapped(raw);
@@ -29,15 +59,14 @@ std::optional<QString> text(const QVariant& raw) {
 
 std::optional<QString> joinedText(const QVariant& raw) {
     const QVariant value = unwrapped(raw);
-    if (auto t = text(value)) return t;
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1String(", "));
+    if (auto t = text(value)) return boundedText(*t);
+    if (value.metaType().id() == QMetaType::QStringList) return joined(value.toStringList());
     if (isMarshalled(value)) {
         const QDBusArgument arg = value.value<QDBusArgument>();
         if (arg.currentSignature() == QLatin1String("as")) {
             QStringList list;
             arg >> list;
-            return list.join(QLatin1String(", "));
+            return joined(list);
         }
     }
     return std::nullopt;

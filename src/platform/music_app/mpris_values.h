@@ -12,8 +12,18 @@
 // Thread-safe (pure functions).
 namespace kelo::music_app::mpris {
 
+// The most UTF-16 code units of a text that a player shows (a title, artists, an album, an
+// error's message) that enter the device: enough for any real name, and nothing downstream lays
+// out megabytes.
+inline constexpr qsizetype shownTextLimit = 500;
+
+// `text`, or when longer than `limit`, its start up to the last grapheme boundary (else code
+// point boundary) within `limit` with "…" after it.
+QString boundedText(const QString& text, qsizetype limit = shownTextLimit);
+
 std::optional<QString> text(const QVariant& value);
-// A string, or a list of strings joined with ", " (xesam:artist).
+// A string, or a list of strings joined with ", " (xesam:artist), bounded as boundedText()
+// bounds it; the joining stops once the limit is passed.
 std::optional<QString> joinedText(const QVariant& value);
 std::optional<double> number(const QVariant& value);
 std::optional<bool> boolean(const QVariant& value);

@@ -268,18 +268,18 @@ Outcome<Descriptor> MusicApplication::Impl::trackProperty(const TrackObject& t,
     const QUrl location = url ? QUrl(*url) : QUrl();
     if (term == QLatin1String("name")) {
         if (auto title = mpris::text(m.value(QStringLiteral("xesam:title"))))
-            return Descriptor::text(*title);
-        return Descriptor::text(
+            return Descriptor::text(mpris::boundedText(*title));
+        return Descriptor::text(mpris::boundedText(
             location.isLocalFile()
                 ? BytePath::forDisplay(QFileInfo(BytePath::ofFileUrl(location)).completeBaseName())
-                : QString());
+                : QString()));
     }
     if (term == QLatin1String("artist"))
         return Descriptor::text(
             mpris::joinedText(m.value(QStringLiteral("xesam:artist"))).value_or(QString()));
     if (term == QLatin1String("album"))
-        return Descriptor::text(
-            mpris::text(m.value(QStringLiteral("xesam:album"))).value_or(QString()));
+        return Descriptor::text(mpris::boundedText(
+            mpris::text(m.value(QStringLiteral("xesam:album"))).value_or(QString())));
     if (term == QLatin1String("duration")) {
         const auto micros = mpris::number(m.value(QStringLiteral("mpris:length")));
         if (!micros || !std::isfinite(*micros) || *micros <= 0)

@@ -37,7 +37,8 @@ void MusicApplication::Impl::readAhead(const QStringList& mentioned) {
                                 "player position", "current track"});
     const bool readsTrackList =
         (mentionsAny(mentioned, {"current track"}) && mentionsAny(mentioned, {"index"})) ||
-        (mentionsAny(mentioned, {"current playlist"}) && mentionsAny(mentioned, {"track", "tracks"}));
+        (mentionsAny(mentioned, {"current playlist"}) &&
+         mentionsAny(mentioned, {"track", "tracks"}));
     if (!readsPlayer || !readsTrackList) return;
     playerAhead = mpris.sendAllProperties(MprisClient::playerInterface);
     trackListAhead = mpris.sendProperty(MprisClient::trackListInterface, QStringLiteral("Tracks"));
@@ -94,9 +95,8 @@ Outcome<QStringList> MusicApplication::Impl::trackList() {
 
 Outcome<QStringList> MusicApplication::Impl::readTrackList() {
     const Outcome<QVariant> raw =
-        trackListAhead
-            ? mpris.propertyOf(take(trackListAhead), QStringLiteral("Tracks"))
-            : mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
+        trackListAhead ? mpris.propertyOf(take(trackListAhead), QStringLiteral("Tracks"))
+                       : mpris.property(MprisClient::trackListInterface, QStringLiteral("Tracks"));
     if (auto* f = std::get_if<Failure>(&raw)) {
         if (f->number == errors::applicationNotRunning || f->number == errors::timedOut ||
             f->number == errors::accessRefused)
@@ -133,8 +133,11 @@ Outcome<Descriptor> MusicApplication::Impl::applicationProperty(const QString& t
     if (term == QLatin1String("player state")) {
         const auto status = readAs("PlaybackStatus", mpris::text);
         if (auto* f = std::get_if<Failure>(&status)) return *f;
-        return Descriptor::constant(
-            std::get<std::optional<QString>>(status).value_or(QString()).toLower());
+        // A status MPRIS2 does not know reads as unknown (""), as a missing or mistyped one does.
+        const QString word = std::get<std::optional<QString>>(status).value_or(QString()).toLower();
+        const bool known = word == QLatin1String("playing") || word == QLatin1String("paused") ||
+                           word == QLatin1String("stopped");
+        return Descriptor::constant(known ? word : QString());
     }
     if (term == QLatin1String("sound volume")) {
         const auto volume = readAs("Volume", finite);

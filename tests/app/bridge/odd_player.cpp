@@ -37,6 +37,7 @@ QString OddPlayer::introspect(const QString&) const {
 }
 
 bool OddPlayer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (received) received(message);
     if (refusal_) {
         connection.send(message.createErrorReply(*refusal_, QStringLiteral("refused")));
         return true;

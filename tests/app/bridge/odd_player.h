@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace kelo::testing {
@@ -18,6 +19,12 @@ public:
     ~OddPlayer() override;
 
     bool registered() const { return registered_; }
+    // What the Player interface's property `name` reads from now on.
+    void setPlayerProperty(const QString& name, const QVariant& value) {
+        properties_.insert(name, value);
+    }
+    // Told of every message the player receives, before it answers.
+    std::function<void(const QDBusMessage&)> received;
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

@@ -205,6 +205,55 @@ TEST_F(PlayerCommands, PolledVolumeAndPositionWaitForTheHold) {
     EXPECT_DOUBLE_EQ(model.position(clock.now()), 52);
 }
 
+// Each change holds the polled volume and position back on its own: a volume change without a
+// seek, and a seek without a volume change. The hold ends 1.2 s after the change.
+TEST_F(PlayerCommands, VolumeAndSeekEachHoldThePolledValuesOnTheirOwn) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayerModel&)> change;
+        int heldVolume;
+        double heldPosition; // one second after the change
+    };
+    const Case cases[] = {
+        {"volume", [](PlayerModel& m) { m.adjustVolume(10); }, 50, 21},
+        {"seek", [](PlayerModel& m) { m.seek(30); }, 40, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.advance(2s); // past any hold
+        pollWith(snap("playing", song("A"), 40, 20));
+        c.change(model);
+        clock.advance(1s);
+        pollWith(snap("playing", song("A"), 70, 90));
+        EXPECT_EQ(model.volume(), c.heldVolume);
+        EXPECT_NEAR(model.position(clock.now()), c.heldPosition, 1e-9);
+        clock.advance(200ms); // the hold's last moment
+        pollWith(snap("playing", song("A"), 70, 90));
+        EXPECT_EQ(model.volume(), c.heldVolume);
+        clock.advance(1ms);
+        pollWith(snap("playing", song("A"), 70, 90));
+        EXPECT_EQ(model.volume(), 70);
+        EXPECT_DOUBLE_EQ(model.position(clock.now()), 90);
+        music.calls.clear();
+    }
+}
+
+TEST_F(PlayerCommands, SeekBurstSendsTheLastPositionOnce) {
+    pollWith(snap("paused", song("A", 200), 40, 20));
+    model.seek(10);
+    clock.advance(30ms);
+    model.seek(10);
+    clock.advance(30ms);
+    model.seek(-5);
+    EXPECT_DOUBLE_EQ(model.position(clock.now()), 35);
+    clock.advance(29ms);
+    EXPECT_TRUE(music.calls.isEmpty());
+    clock.advance(1ms);
+    EXPECT_EQ(music.calls, QStringList{"position 35"});
+    clock.advance(500ms);
+    EXPECT_EQ(music.calls, QStringList{"position 35"});
+}
+
 TEST_F(PlayerCommands, RefusedCommandReportsPermissionAndPolls) {
     pollWith(snap("playing", song("A")));
     music.status = MusicError{-1743, "Not authorised."};

@@ -23,7 +23,8 @@ protected:
                 [this](const QString& line) { printed << line; },
                 [this](int status) { exitStatus = status; },
                 render,
-                [this](const QString& line) { warned << line; }};
+                [this](const QString& line) { warned << line; },
+                "org.mpris.MediaPlayer2.test"};
     }
 
     bool run(QStringList arguments) {
@@ -54,6 +55,7 @@ TEST_F(Tasks, SelfTestPrintsBothLinesAndExitsZero) {
                            "music: paused vol 64 track: Title A"}));
     EXPECT_EQ(exitStatus, 0);
     EXPECT_EQ(music.calls, QStringList{"snapshot"});
+    EXPECT_TRUE(warned.isEmpty());
 }
 
 TEST_F(Tasks, SelfTestWithoutAnAnsweringPlayerPrintsOnlyTheLibrary) {
@@ -62,6 +64,9 @@ TEST_F(Tasks, SelfTestWithoutAnAnsweringPlayerPrintsOnlyTheLibrary) {
     run({"--selftest-music"});
     EXPECT_EQ(printed.size(), 1);
     EXPECT_EQ(exitStatus, 0);
+    // Why, on standard error.
+    EXPECT_EQ(warned, QStringList{"kelo: no music line: org.mpris.MediaPlayer2.test is not "
+                                  "running (error -600: The player is not running.)"});
 }
 
 TEST_F(Tasks, SelfTestGivesUpOnASlowLibraryAfterFifteenSeconds) {
@@ -162,7 +167,6 @@ TEST_F(Tasks, SnapshotWritesThePngItRenders) {
     const QImage written(path);
     EXPECT_EQ(written.size(), QSize(600, 1180));
     EXPECT_EQ(written.pixelColor(10, 10), QColor(Qt::black));
-
 }
 
 TEST_F(Tasks, SnapshotToAPathThatCannotBeWrittenSaysWhyOnStderr) {
@@ -181,7 +185,8 @@ TEST_F(Tasks, SnapshotToAPathThatCannotBeWrittenSaysWhyOnStderr) {
         clock.advance(1s);
         EXPECT_TRUE(printed.isEmpty()) << path.toStdString();
         ASSERT_EQ(warned.size(), 1) << path.toStdString();
-        EXPECT_TRUE(warned[0].startsWith("kelo: could not write " + path + ": ")) << warned[0].toStdString();
+        EXPECT_TRUE(warned[0].startsWith("kelo: could not write " + path + ": "))
+            << warned[0].toStdString();
         EXPECT_GT(warned[0].size(), ("kelo: could not write " + path + ": ").size());
         EXPECT_EQ(exitStatus, 1);
     }

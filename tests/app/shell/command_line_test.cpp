@@ -3,9 +3,9 @@
 #include "support/manual_clock.h"
 
 #include <QObject>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 

@@ -55,6 +55,37 @@ TEST(SelfTestReport, MusicLineShowsStateVolumeAndTitle) {
     EXPECT_EQ(musicReport(snapshot).toStdString(), "music: stopped vol 0 track: -");
 }
 
+TEST(SelfTestReport, MusicLineSaysUnknownForAStateThePlayerDidNotMakeKnown) {
+    const PlaybackSnapshot snapshot{"", 0, 30, false, "off", std::nullopt};
+    EXPECT_EQ(musicReport(snapshot).toStdString(), "music: unknown vol 30 track: -");
+}
+
+TEST(SelfTestReport, FailureLineNamesThePlayerAndWhatWentWrong) {
+    const QString kelo = "org.mpris.MediaPlayer2.kelo";
+    const struct {
+        std::optional<MusicError> error;
+        const char* expected;
+    } cases[] = {
+        {MusicError{-600, "The player is not running."},
+         "kelo: no music line: org.mpris.MediaPlayer2.kelo is not running (error -600: The "
+         "player is not running.)"},
+        {MusicError{-1712, "No answer within 2 s."},
+         "kelo: no music line: org.mpris.MediaPlayer2.kelo did not answer in time (error -1712: "
+         "No answer within 2 s.)"},
+        {MusicError{-1743, "Access\nrefused"},
+         "kelo: no music line: org.mpris.MediaPlayer2.kelo refused the call (error -1743: "
+         "Access\\nrefused)"},
+        {MusicError{-1708, "Odd answer."},
+         "kelo: no music line: org.mpris.MediaPlayer2.kelo gave an answer that cannot be read "
+         "(error -1708: Odd answer.)"},
+        {std::nullopt, "kelo: no music line: org.mpris.MediaPlayer2.kelo gave no answer"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(musicFailureReport(kelo, c.error).toStdString(), c.expected);
+    EXPECT_EQ(musicFailureReport({}, std::nullopt).toStdString(),
+              "kelo: no music line: the player gave no answer");
+}
+
 TEST(SelfTestReport, MusicLineStaysOneLineWhateverThePlayerSays) {
     // The player's words are escaped as the library line's message is, quotes aside.
     const struct {

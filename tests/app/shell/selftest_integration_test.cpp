@@ -18,6 +18,7 @@ namespace {
 
 struct SelfTestRun {
     QStringList lines;
+    QStringList errors; // standard error's lines that kelo itself wrote
     int exitCode = -1;
     qint64 milliseconds = 0;
 };
@@ -47,6 +48,8 @@ SelfTestRun selfTest(const QStringList& without = {},
     run.milliseconds = timer.elapsed();
     run.exitCode = kelo.exitStatus() == QProcess::NormalExit ? kelo.exitCode() : -2;
     run.lines = QString::fromUtf8(kelo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : QString::fromUtf8(kelo.readAllStandardError()).split('\n'))
+        if (line.startsWith("kelo: ")) run.errors << line;
     return run;
 }
 
@@ -103,6 +106,10 @@ TEST_F(SelfTest, WithoutAPlayerPrintsOnlyTheLibraryAndNeverLaunchesOne) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_EQ(playerPid(), 0U);
+    ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.errors[0].startsWith(
+        "kelo: no music line: org.mpris.MediaPlayer2.kelo is not running (error -600: "))
+        << run.errors[0].toStdString();
 }
 
 TEST_F(SelfTest, WithoutASessionBusPrintsOnlyTheLibrary) {
@@ -153,6 +160,10 @@ TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines, QStringList{fullLibrary});
     EXPECT_LT(run.milliseconds, 15000);
+    ASSERT_EQ(run.errors.size(), 1) << run.errors.join('\n').toStdString();
+    EXPECT_TRUE(run.errors[0].startsWith(
+        "kelo: no music line: org.mpris.MediaPlayer2.kelo did not answer in time"))
+        << run.errors[0].toStdString();
 }
 
 TEST_F(SelfTest, ABusThatStopsAnsweringEndsAfterTheLibraryLine) {

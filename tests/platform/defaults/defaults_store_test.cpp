@@ -1,4 +1,5 @@
 #include "platform/defaults/defaults_store.h"
+#include "platform/library/unprivileged_rerun.h"
 #include "support/small_tmpfs.h"
 
 #include <QDir>
@@ -141,13 +142,14 @@ TEST_F(DefaultsStoreTest, FailedWriteKeepsTheValueInMemory) {
 
 TEST_F(DefaultsStoreTest, CorruptFileIsReplacedOnlyByAWrite) {
     ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
-    const QString copy = path_ + QStringLiteral(".corrupt");
-    // An older copy gives way to the newer corrupt file.
-    writeAll(copy, "older");
+    const QString copy = path_ + QStringLiteral(".corrupt.1");
+    // A copy kept by an older version stays as it is.
+    const QString unnumbered = path_ + QStringLiteral(".corrupt");
+    writeAll(unnumbered, "older");
     writeAll(path_, "{ torn");
     DefaultsStore store(path_);
     EXPECT_EQ(readAll(path_), "{ torn");
-    EXPECT_EQ(readAll(copy), "older");
+    EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
     EXPECT_EQ(storedObject(path_),
               (QJsonObject{{QStringLiteral("shell"), QStringLiteral("black")}}));
@@ -156,19 +158,83 @@ TEST_F(DefaultsStoreTest, CorruptFileIsReplacedOnlyByAWrite) {
     EXPECT_EQ(readAll(copy), "{ torn");
     EXPECT_TRUE(store.setValue(QStringLiteral("scale"), 2.0));
     EXPECT_EQ(readAll(copy), "{ torn");
+    EXPECT_FALSE(QFile::exists(path_ + QStringLiteral(".corrupt.2")));
+    EXPECT_EQ(readAll(unnumbered), "older");
+}
+
+TEST_F(DefaultsStoreTest, EachCorruptFileGetsACopyOfItsOwnAndTheNewestFiveAreKept) {
+    const QString folder = dir_.filePath(QStringLiteral("kelo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Something that is no copy holds the first copy's name: it is passed over and left.
+    ASSERT_TRUE(QDir().mkpath(path_ + QStringLiteral(".corrupt.1")));
+    writeAll(path_ + QStringLiteral(".corrupt.x"), "not a copy");
+    const QByteArray faults[] = {"{ one", "[2]", "three", "{\"four\":", "5", "null", "{ seven"};
+    for (const QByteArray& fault : faults) {
+        writeAll(path_, fault);
+        DefaultsStore store(path_);
+        ASSERT_TRUE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")))
+            << fault.toStdString();
+    }
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(names, (QStringList{"defaults.json", "defaults.json.corrupt.1",
+                                  "defaults.json.corrupt.4", "defaults.json.corrupt.5",
+                                  "defaults.json.corrupt.6", "defaults.json.corrupt.7",
+                                  "defaults.json.corrupt.8", "defaults.json.corrupt.x"}));
+    // Copy N holds fault N - 2 (the first number is taken), each as it was.
+    for (int n = 4; n <= 8; ++n)
+        EXPECT_EQ(readAll(path_ + QStringLiteral(".corrupt.%1").arg(n)), faults[n - 2]) << n;
+    EXPECT_TRUE(QFileInfo(path_ + QStringLiteral(".corrupt.1")).isDir());
+    EXPECT_EQ(readAll(path_ + QStringLiteral(".corrupt.x")), "not a copy");
 }
 
 TEST_F(DefaultsStoreTest, CorruptFileIsNotReplacedWhenNoCopyCanBeKept) {
-    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("kelo"))));
-    // A folder where the copy would go.
-    ASSERT_TRUE(QDir().mkpath(path_ + QStringLiteral(".corrupt")));
-    writeAll(path_, "[\"not an object\"]");
-    DefaultsStore store(path_);
+    // A name so long that a copy's name beside it is longer than a file name may be.
+    const QString folder = dir_.filePath(QStringLiteral("kelo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u'/' + QString(243, QLatin1Char('d')) + QStringLiteral(".json");
+    writeAll(path, "[\"not an object\"]");
+    DefaultsStore store(path);
     EXPECT_FALSE(store.setValue(QStringLiteral("shell"), QStringLiteral("black")));
-    EXPECT_FALSE(store.lastError().isEmpty());
+    EXPECT_TRUE(store.lastError().contains(QStringLiteral("cannot keep a copy")))
+        << store.lastError().toStdString();
     EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(QStringLiteral("black")));
-    EXPECT_EQ(readAll(path_), "[\"not an object\"]");
-    EXPECT_TRUE(QFileInfo(path_ + QStringLiteral(".corrupt")).isDir());
+    EXPECT_EQ(readAll(path), "[\"not an object\"]");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(DefaultsStoreTest, AnUnreadableFolderIsSaidAtOnceAndNotBlamedOnTheLock) {
+    if (geteuid() == 0) {
+        const testing::UnprivilegedRun run = testing::rerunCurrentTestUnprivileged();
+        if (!run.ran) GTEST_SKIP() << run.why.toStdString();
+        EXPECT_EQ(run.status, 0) << "the same test as an unprivileged user";
+        return;
+    }
+    const QString folder = dir_.filePath(QStringLiteral("kelo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeAll(path_, R"({"shell": "black"})");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+    {
+        DefaultsStore store(path_);
+        EXPECT_TRUE(store.values().isEmpty());
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains("the settings folder " + folder + " cannot be read"))
+            << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains("none is saved this run")) << warnings[0].toStdString();
+        EXPECT_FALSE(store.setValue(QStringLiteral("accent"), QStringLiteral("blue")));
+        EXPECT_TRUE(store.lastError().contains("cannot be read"))
+            << store.lastError().toStdString();
+        EXPECT_FALSE(store.lastError().contains("lock")) << store.lastError().toStdString();
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    EXPECT_EQ(storedObject(path_),
+              (QJsonObject{{QStringLiteral("shell"), QStringLiteral("black")}}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"defaults.json"});
 }
 
 TEST_F(DefaultsStoreTest, AWriteChangesOnlyItsOwnKeysOfTheFileAsItIsNow) {
@@ -212,9 +278,11 @@ TEST(DefaultsStoreFullDisk, AWriteLandsWhollyOrChangesNoFile) {
     }
     const QString folder = disk.filePath(QStringLiteral("kelo"));
     const QString path = folder + QStringLiteral("/defaults.json");
-    const QString copy = path + QStringLiteral(".corrupt");
+    const QString older = path + QStringLiteral(".corrupt.1");
+    const QString copy = path + QStringLiteral(".corrupt.2");
     const QStringList bothFiles{QStringLiteral("defaults.json"),
-                                QStringLiteral("defaults.json.corrupt")};
+                                QStringLiteral("defaults.json.corrupt.1")};
+    const QStringList withCopy = bothFiles + QStringList{QStringLiteral("defaults.json.corrupt.2")};
     ASSERT_TRUE(QDir().mkpath(folder));
     const QByteArray torn = "{ torn";
     // Every amount of free space from none to enough, for a small and a two-page file, over a
@@ -228,8 +296,9 @@ TEST(DefaultsStoreFullDisk, AWriteLandsWhollyOrChangesNoFile) {
                 SCOPED_TRACE(stored.toStdString() + ", " + std::to_string(value.size()) +
                              " characters, free pages: " + std::to_string(freePages));
                 disk.emptyFiller();
+                QFile::remove(copy);
                 writeAll(path, stored);
-                writeAll(copy, "older");
+                writeAll(older, "older");
                 DefaultsStore store(path);
                 ASSERT_TRUE(disk.leaveFree(freePages));
                 const bool written = store.setValue(QStringLiteral("shell"), value);
@@ -237,21 +306,28 @@ TEST(DefaultsStoreFullDisk, AWriteLandsWhollyOrChangesNoFile) {
                     EXPECT_FALSE(written);
                 }
                 EXPECT_EQ(store.value(QStringLiteral("shell")), QJsonValue(value));
-                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), bothFiles);
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                          written && stored == torn ? withCopy : bothFiles);
+                EXPECT_EQ(readAll(older), "older");
                 if (written) {
                     EXPECT_EQ(storedObject(path).value(QStringLiteral("shell")), QJsonValue(value));
-                    EXPECT_EQ(readAll(copy), stored == torn ? torn : QByteArray("older"));
+                    if (stored == torn) {
+                        EXPECT_EQ(readAll(copy), torn);
+                    }
                 } else {
                     EXPECT_FALSE(store.lastError().isEmpty());
                     EXPECT_EQ(readAll(path), stored);
-                    EXPECT_EQ(readAll(copy), "older");
                 }
 
                 // With room again the same store writes, and keeps a corrupt file's bytes whole.
                 disk.emptyFiller();
                 EXPECT_TRUE(store.setValue(QStringLiteral("scale"), 2.0));
                 EXPECT_EQ(storedObject(path).value(QStringLiteral("shell")), QJsonValue(value));
-                EXPECT_EQ(readAll(copy), stored == torn ? torn : QByteArray("older"));
+                EXPECT_EQ(readAll(older), "older");
+                EXPECT_EQ(QFile::exists(copy), stored == torn);
+                if (stored == torn) {
+                    EXPECT_EQ(readAll(copy), torn);
+                }
             }
         }
     }

@@ -87,10 +87,10 @@ TEST_F(MusicFacadeTest, ACommandDropsWhatWasAskedForAhead) {
     EXPECT_QEQ(run(script), QStringLiteral("2"));
     QMutexLocker lock(&fake.mutex);
     // What was read before the pause is not what the block reads after it.
-    EXPECT_EQ(fake.reads, (QStringList{QStringLiteral("GetAll Player"),
-                                       QStringLiteral("Get TrackList Tracks"),
-                                       QStringLiteral("GetAll Player"),
-                                       QStringLiteral("Get TrackList Tracks")}));
+    EXPECT_EQ(
+        fake.reads,
+        (QStringList{QStringLiteral("GetAll Player"), QStringLiteral("Get TrackList Tracks"),
+                     QStringLiteral("GetAll Player"), QStringLiteral("Get TrackList Tracks")}));
 }
 
 TEST_F(MusicFacadeTest, ABlockThatReadsOnlyThePlayerAsksForNothingMore) {
@@ -114,6 +114,23 @@ TEST_F(MusicFacadeTest, StateQueryStoppedAndWithoutTrack) {
     setPlayer(state);
     EXPECT_QEQ(run(stateQuery()), QStringLiteral("{\"paused\", 0, 50, \"false\", \"all\", \"\", "
                                                  "\"\", \"\", 0, \"\", 0, 0, 0}"));
+}
+
+TEST_F(MusicFacadeTest, AStatusMprisDoesNotKnowReadsAsUnknown) {
+    const QVariant statuses[] = {QStringLiteral("dancing"), QStringLiteral(""), 3, true,
+                                 QStringLiteral("Playing\n")};
+    for (const QVariant& status : statuses) {
+        QVariantMap state = playing();
+        state[QStringLiteral("PlaybackStatus")] = status;
+        setPlayer(state);
+        EXPECT_QEQ(run(QStringLiteral("tell application \"Music\" to get player state")), QString())
+            << status.toString().toStdString();
+    }
+    QVariantMap state = playing();
+    state[QStringLiteral("PlaybackStatus")] = QStringLiteral("paused");
+    setPlayer(state);
+    EXPECT_QEQ(run(QStringLiteral("tell application \"Music\" to get player state")),
+               QStringLiteral("paused"));
 }
 
 // A player unlike kelo-music: no TrackList, a volume above 1, no Position, keys missing or of

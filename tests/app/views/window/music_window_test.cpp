@@ -2,14 +2,19 @@
 // silent sink: a song tapped in an album plays with the rest of the album queued, the now-playing
 // page shows it, and its pause cell pauses kelo-music.
 #include "app/bridge/music_fixture.h"
+#include "app/bridge/odd_player.h"
 #include "music_library.h"
 #include "support/event_loop.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace kelo {
@@ -38,10 +43,10 @@ protected:
         env.remove(QStringLiteral("KELO_PLAYER"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         // Xvfb picks a free display and writes its number.
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                            QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
         ASSERT_TRUE(xvfb.waitForStarted());
         ASSERT_TRUE(testing::spinUntil([&] { return xvfb.canReadLine(); }));
         env.insert(QStringLiteral("DISPLAY"),
@@ -61,6 +66,26 @@ protected:
         if (pid) QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
     }
 
+    // Starts kelo unlocked on the screens `nav` names and waits for its window.
+    bool open(const QString& nav) {
+        kelo.setProcessEnvironment(env);
+        kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kelo.start(qEnvironmentVariable("KELO_BIN"),
+                   {QStringLiteral("--unlocked"), QStringLiteral("--nav"), nav});
+        if (!kelo.waitForStarted()) return false;
+        return testing::spinUntil(
+            [&] {
+                window = run(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(kelo.processId()),
+                              QStringLiteral("--name"), QStringLiteral("Kelo HD")},
+                             env)
+                             .section(u'\n', 0, 0);
+                return !window.isEmpty();
+            },
+            std::chrono::seconds(60)); // a loaded machine takes its time to start a GUI
+    }
+
     // Clicks the device screen at (x, y) points of its 272 × 480 screen.
     void click(double x, double y) {
         const int sx = qRound((14 + x) * scale);
@@ -76,8 +101,7 @@ protected:
         QFile::remove(path);
         QProcess process;
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral("import"),
-                      {QStringLiteral("-window"), window, path});
+        process.start(QStringLiteral("import"), {QStringLiteral("-window"), window, path});
         process.waitForFinished(20000);
         return QImage(path);
     }
@@ -94,38 +118,29 @@ protected:
 };
 
 TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowPlaying) {
-    kelo.setProcessEnvironment(env);
-    kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kelo.start(qEnvironmentVariable("KELO_BIN"),
-               {QStringLiteral("--unlocked"), QStringLiteral("--nav"), QStringLiteral("music,album")});
-    ASSERT_TRUE(kelo.waitForStarted());
-    ASSERT_TRUE(testing::spinUntil([&] {
-        window = run(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                      QString::number(kelo.processId()), QStringLiteral("--name"),
-                      QStringLiteral("Kelo HD")},
-                     env)
-                     .section(u'\n', 0, 0);
-        return !window.isEmpty();
-    }, std::chrono::seconds(60))); // a loaded machine takes its time to start a GUI
+    ASSERT_TRUE(open(QStringLiteral("music,album")));
     const QString geometry =
         run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}, env);
     const QString size = geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0);
     scale = size.toDouble() / 300;
     ASSERT_GT(scale, 0) << geometry.toStdString();
     // The album page lists First and Second; give the library its reading first.
-    ASSERT_TRUE(testing::spinUntil([&] {
-        const QImage image = grab();
-        // The album's red and blue cover in the header.
-        return !image.isNull() &&
-               qRed(image.pixel(qRound((14 + 30) * scale), qRound((16 + 104) * scale))) > 150;
-    }, std::chrono::seconds(30)));
+    ASSERT_TRUE(testing::spinUntil(
+        [&] {
+            const QImage image = grab();
+            // The album's red and blue cover in the header.
+            return !image.isNull() &&
+                   qRed(image.pixel(qRound((14 + 30) * scale), qRound((16 + 104) * scale))) > 150;
+        },
+        std::chrono::seconds(30)));
 
     click(136, 186); // the first row: First
-    ASSERT_TRUE(testing::spinUntil([] {
-        return testing::mprisMetadata().value(QStringLiteral("xesam:title")).toString() ==
-               QStringLiteral("First");
-    }, std::chrono::seconds(30)));
+    ASSERT_TRUE(testing::spinUntil(
+        [] {
+            return testing::mprisMetadata().value(QStringLiteral("xesam:title")).toString() ==
+                   QStringLiteral("First");
+        },
+        std::chrono::seconds(30)));
     const QString album = MusicLibrary::shared().root() + QStringLiteral("/Orvo/Alpha/");
     EXPECT_EQ(testing::mprisTrackPaths(),
               (QStringList{album + QStringLiteral("01.flac"), album + QStringLiteral("02.flac")}));
@@ -135,19 +150,82 @@ TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowP
     }));
 
     // Now playing: the song's cover in the artwork square, left red and right blue.
-    ASSERT_TRUE(testing::spinUntil([&] {
-        const QImage image = grab();
-        if (image.isNull()) return false;
-        const QRgb left = image.pixel(qRound((14 + 80) * scale), qRound((16 + 160) * scale));
-        const QRgb right = image.pixel(qRound((14 + 190) * scale), qRound((16 + 160) * scale));
-        return qRed(left) > 150 && qBlue(left) < 100 && qBlue(right) > 150 && qRed(right) < 100;
-    }, std::chrono::seconds(30)));
+    ASSERT_TRUE(testing::spinUntil(
+        [&] {
+            const QImage image = grab();
+            if (image.isNull()) return false;
+            const QRgb left = image.pixel(qRound((14 + 80) * scale), qRound((16 + 160) * scale));
+            const QRgb right = image.pixel(qRound((14 + 190) * scale), qRound((16 + 160) * scale));
+            return qRed(left) > 150 && qBlue(left) < 100 && qBlue(right) > 150 && qRed(right) < 100;
+        },
+        std::chrono::seconds(30)));
 
     click(136, 413); // the play/pause cell
     EXPECT_TRUE(testing::spinUntil([] {
         return testing::mprisProperty(QStringLiteral("Player"), QStringLiteral("PlaybackStatus"))
                    .toString() == QStringLiteral("Paused");
     }));
+}
+
+// A player whose next track has a title, artists and an album of a megabyte each: the window
+// lays out no more than their start, and its keys keep working (a volume key reaches the player
+// at once).
+TEST_F(MusicWindow, APlayersMegabyteTitleLeavesTheWindowAnsweringKeys) {
+    const QString huge(1 << 20, QLatin1Char('W'));
+    const auto track = [](const QString& id, const QVariant& title, const QVariant& artists,
+                          const QVariant& album) {
+        return QVariantMap{
+            {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(id))},
+            {QStringLiteral("mpris:length"), qlonglong(200'000'000)},
+            {QStringLiteral("xesam:title"), title},
+            {QStringLiteral("xesam:artist"), artists},
+            {QStringLiteral("xesam:album"), album},
+        };
+    };
+    testing::OddPlayer player(
+        QStringLiteral("hostile"),
+        {{QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")},
+         {QStringLiteral("Volume"), 0.5},
+         {QStringLiteral("Position"), qlonglong(1'000'000)},
+         {QStringLiteral("Shuffle"), false},
+         {QStringLiteral("LoopStatus"), QStringLiteral("None")},
+         {QStringLiteral("Metadata"),
+          track(QStringLiteral("/org/hostile/1"), QStringLiteral("Calm"),
+                QStringList{QStringLiteral("Tessel")}, QStringLiteral("Slow Lanterns"))}});
+    ASSERT_TRUE(player.registered());
+    int polls = 0;
+    int volumeSets = 0;
+    player.received = [&](const QDBusMessage& message) {
+        if (message.member() == QLatin1String("GetAll")) ++polls;
+        if (message.member() == QLatin1String("Set") &&
+            message.arguments().value(1).toString() == QLatin1String("Volume"))
+            ++volumeSets;
+    };
+    env.insert(QStringLiteral("KELO_PLAYER"), QStringLiteral("hostile"));
+    ASSERT_TRUE(open(QStringLiteral("now")));
+    ASSERT_TRUE(testing::spinUntil([&] { return polls >= 2; }, std::chrono::seconds(30)));
+
+    // The next track is the hostile one; the keys are pressed as soon as the window has it.
+    player.setPlayerProperty(QStringLiteral("Metadata"),
+                             track(QStringLiteral("/org/hostile/2"), huge,
+                                   QStringList(20000, QString(50, QLatin1Char('A'))), huge));
+    const int before = polls;
+    ASSERT_TRUE(testing::spinUntil([&] { return polls > before; }, std::chrono::seconds(30)));
+    qint64 worstMs = 0;
+    for (int press = 1; press <= 4; ++press) {
+        QElapsedTimer answer;
+        answer.start();
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+Up")},
+            env);
+        ASSERT_TRUE(
+            testing::spinUntil([&] { return volumeSets >= press; }, std::chrono::seconds(30)))
+            << "press " << press;
+        worstMs = std::max(worstMs, answer.elapsed());
+    }
+    std::printf("slowest volume key to the player: %lld ms\n", static_cast<long long>(worstMs));
+    EXPECT_LT(worstMs, 1000);
+    EXPECT_EQ(kelo.state(), QProcess::Running);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
 
 // The real kelo window on a private X display under openbox, driven by xdotool and wmctrl and
@@ -52,12 +53,14 @@ protected:
         kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kelo.start(qEnvironmentVariable("KELO_BIN"), {});
         if (!kelo.waitForStarted(20'000)) return false;
-        return X11Session::waitFor([&] {
-            const auto [status, out] =
-                session->run("xdotool", {"search", "--onlyvisible", "--name", "^Kelo HD$"});
-            window = out.split('\n', Qt::SkipEmptyParts).value(0);
-            return status == 0 && !window.isEmpty() && geometry().isValid();
-        }, 60); // a loaded machine takes its time to start a GUI
+        return X11Session::waitFor(
+            [&] {
+                const auto [status, out] =
+                    session->run("xdotool", {"search", "--onlyvisible", "--name", "^Kelo HD$"});
+                window = out.split('\n', Qt::SkipEmptyParts).value(0);
+                return status == 0 && !window.isEmpty() && geometry().isValid();
+            },
+            60); // a loaded machine takes its time to start a GUI
     }
 
     // The window's place and size on the screen.
@@ -168,6 +171,21 @@ TEST_F(Window, UnlocksNavigatesGoesBackMovesAndCloses) {
     ASSERT_TRUE(kelo.waitForFinished(20'000));
     EXPECT_EQ(kelo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kelo.exitCode(), 0);
+}
+
+TEST_F(Window, EndsAsWhenClosedOnSigtermAndSigint) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        storeScale(1.25);
+        ASSERT_TRUE(open());
+        ASSERT_EQ(::kill(pid_t(kelo.processId()), signal), 0);
+        ASSERT_TRUE(kelo.waitForFinished(20'000));
+        EXPECT_EQ(kelo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelo.exitCode(), 0);
+        QFile stored(dir.filePath("config/kelo/defaults.json"));
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(stored.readAll().contains("1.25"));
+    }
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndExits2) {

@@ -1,4 +1,4 @@
-#include "music/signal_relay.h"
+#include "platform/process/signal_relay.h"
 
 #include <cerrno>
 #include <csignal>
