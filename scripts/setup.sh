@@ -34,6 +34,8 @@ packages=(
   openbox xdotool wmctrl x11-utils imagemagick
   # every screen's snapshot at a frozen wall clock (scripts/snapshot-screens.sh)
   faketime
+  # a second MPRIS2 player beside kelo-music
+  mpv mpv-mpris
   # screen-reader tests: the accessibility bus and its Python bindings
   at-spi2-core python3-pyatspi
   # the icon's PNG sizes, drawn from its SVG at build time

@@ -2,6 +2,7 @@
 
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
+#include "app/player/player_model.h"
 #include "app/views/device/device_model.h"
 #include "app/views/rules/system_pages.h"
 
@@ -10,13 +11,19 @@ namespace kelo {
 LibraryFacts::LibraryFacts(QObject* parent) : PageObject(parent) {}
 
 DeviceFollower::Connections LibraryFacts::follow(KeloController& controller) {
-    return {connect(&controller, &KeloController::albumsChanged, this, &LibraryFacts::changed),
-            connect(&controller.library(), &LibraryStore::catalogChanged, this,
-                    &LibraryFacts::changed)};
+    return {
+        connect(&controller, &KeloController::albumsChanged, this, &LibraryFacts::changed),
+        connect(&controller.library(), &LibraryStore::catalogChanged, this, &LibraryFacts::changed),
+        connect(&controller.player(), &PlayerModel::playerChanged, this, &LibraryFacts::changed)};
 }
 
 void LibraryFacts::reload() {
     emit changed();
+}
+
+QString LibraryFacts::tribute() const {
+    return SystemPages::aboutLine(device() ? device()->controller().player().player()
+                                           : QString::fromLatin1(builtInPlayer));
 }
 
 QString LibraryFacts::statistics() const {

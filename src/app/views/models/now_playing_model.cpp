@@ -58,8 +58,7 @@ double durationOf(const Device* device) {
 }
 
 QColor lit(const Device* device, bool on) {
-    return on && device ? accentColor(device->controller().settings().accent())
-                        : QColor(Qt::white);
+    return on && device ? accentColor(device->controller().settings().accent()) : QColor(Qt::white);
 }
 
 } // namespace
@@ -103,13 +102,22 @@ double NowPlayingModel::playShift() const {
 }
 
 QString NowPlayingModel::hint() const {
-    const bool refused =
-        device() && device()->controller().player().lastError() == QStringLiteral("permission");
-    return refused ? QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "allow Kelo HD to control Music in System "
-                                                 "Settings › Privacy › Automation.")
-                   : QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "nothing playing. pick something from music.");
+    if (!device())
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "nothing playing. pick something from music.");
+    const PlayerModel& player = device()->controller().player();
+    // The player's bus refused us: a sandbox or a bus policy keeps Kelo HD from its name.
+    if (player.lastError() == QStringLiteral("permission"))
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "allow Kelo HD to talk to org.mpris.MediaPlayer2.* in "
+                                           "its sandbox › permissions › session bus.");
+    // Only kelo-music is started when something is played; another player must be started.
+    if (player.state() == PlaybackState::off && !player.playerIsBuiltIn())
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "%1 isn't running. start it, or pick another player.")
+            .arg(player.player());
+    return QCoreApplication::translate("kelo::NowPlayingModel",
+                                       "nothing playing. pick something from music.");
 }
 
 int NowPlayingModel::positionSeconds() const {
