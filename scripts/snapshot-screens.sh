@@ -4,8 +4,10 @@
 # accent, over a generated library and an empty one, at a wall clock frozen at 09:41:30 UTC on
 # 5 March 2024. KELO is the program to draw with (default: build/release/bin/kelo, built first).
 # snapshot-screens.sh --compare A B: compares two such folders pixel by pixel, names each screen
-# that differs with its count of differing pixels, and fails when any does. The demo track's
-# elapsed time runs on, so the now-playing screens with it may differ in that one digit.
+# that differs with its count of differing pixels, and fails when any does. Two things run on the
+# real clock, so a loaded machine may draw them differently from one run to the next: the demo
+# track's elapsed time (one digit of the now-playing screens) and the album covers, which may
+# arrive after the picture is taken. Draw such a screen again before taking it for a change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
