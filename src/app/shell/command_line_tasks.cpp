@@ -10,7 +10,6 @@
 #include "app/shell/navigation_steps.h"
 #include "app/shell/self_test_report.h"
 #include "app/views/window/device_snapshot.h"
-#include "platform/music_app/music_application.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -46,7 +45,8 @@ void runSelfTest(KeloController& controller, LibraryStore& library,
                                  environment.print(musicReport(result->value()));
                              else
                                  warn(environment,
-                                      musicFailureReport(environment.playerService,
+                                      musicFailureReport(QStringLiteral("org.mpris.MediaPlayer2.") +
+                                                             environment.music.player(),
                                                          result ? std::optional(result->error())
                                                                 : std::nullopt));
                              environment.exit(0);
@@ -107,9 +107,6 @@ Environment Environment::process() {
         },
         [](int status) { QCoreApplication::exit(status); },
         [](KeloController& controller, AppSettings&) { return renderDeviceSnapshot(controller); },
-        {},
-        music_app::MusicApplication::serviceName(
-            music_app::MusicApplication::playerFromEnvironment()),
     };
 }
 
