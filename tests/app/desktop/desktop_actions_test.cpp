@@ -1,9 +1,11 @@
 #include "app/desktop/about_text.h"
+#include "app/views/rules/device_geometry.h"
 #include "desktop_fixture.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace kelo::testing {
 namespace {
@@ -211,9 +213,18 @@ TEST_F(DesktopActionsTest, SizesResizeKeepingTheTopLeftCornerAndStoreTheScale) {
         {QStringLiteral("1.25"), {300, 590}, 1.0},
     };
     for (const auto& c : cases) {
+        window.setPosition(100, 120);
+        settle();
         shell.actions().perform(MenuCommand::setSize, c.value);
         settle();
-        EXPECT_EQ(window.geometry(), QRect(QPoint(100, 120), c.size)) << c.stored;
+        // The top-left corner stays where the screen's work area holds the window; a larger one
+        // moves the least that keeps it on the screen.
+        const QRect area = window.screen()->availableGeometry();
+        const QPoint at = DeviceGeometry::placedInside({100, 120}, c.size, area);
+        if (QRect(QPoint(100, 120), c.size).bottom() <= area.bottom()) {
+            EXPECT_EQ(at, QPoint(100, 120));
+        }
+        EXPECT_EQ(window.geometry(), QRect(at, c.size)) << c.stored;
         EXPECT_EQ(window.minimumSize(), c.size) << c.stored;
         EXPECT_EQ(window.maximumSize(), c.size) << c.stored;
         EXPECT_EQ(settings.scale(), c.stored);

@@ -42,10 +42,13 @@ void ArtSquare::componentComplete() {
 
 void ArtSquare::startLoad() {
     const int generation = ++loadGeneration_;
+    loading_ = false;
     if (!image_.isNull() || trackId_.isEmpty() || !library_) return;
+    loading_ = true;
     library_->thumbnail(trackId_, maxPixel_, this, [this, generation](const QImage& result) {
         // A load overtaken by a newer track's is dropped.
         if (generation != loadGeneration_) return;
+        loading_ = false;
         loaded_ = result;
         emit pictureChanged();
         update();

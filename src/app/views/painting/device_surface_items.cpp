@@ -67,9 +67,11 @@ void GlassFront::paintGlass(QPainter& painter, QSizeF size) {
     painter.fillPath(glass, glare);
 }
 
-// The item reaches 10 points below the glass frame, for the tab.
+// The item reaches `margin` around the glass frame, for the outline's outer half, and 10 points
+// further down, for the tab.
 void GlassFront::paint(QPainter* painter) {
-    paintGlass(*painter, QSizeF(width(), height() - 10));
+    painter->translate(margin, margin);
+    paintGlass(*painter, QSizeF(width() - 2 * margin, height() - 2 * margin - 10));
 }
 
 ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
@@ -87,11 +89,18 @@ void ScreenBezel::paint(QPainter* painter) {
     painter->fillPath(corners, fill);
 }
 
-ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) {
+    setUp(*this);
+}
+
+QRectF ChinFace::circle() const {
+    const double half = outlineWidth / 2;
+    return QRectF(QPointF(0, 0), size()).adjusted(half, half, -half, -half);
+}
 
 void ChinFace::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(QPointF(0, 0), size());
+    const QRectF bounds = circle();
     QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
     fill.setColorAt(0, withAlpha(Qt::black, 0.22));
     fill.setColorAt(1, withAlpha(Qt::black, 0.06));
@@ -99,13 +108,14 @@ void ChinFace::paint(QPainter* painter) {
     painter->setBrush(fill);
     painter->drawEllipse(bounds);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(withAlpha(Qt::white, 0.35), 0.8));
-    painter->drawEllipse(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
+    painter->setPen(QPen(withAlpha(Qt::white, 0.35), outlineWidth));
+    painter->drawEllipse(bounds);
 }
 
 bool ChinFace::contains(const QPointF& point) const {
-    const QPointF centre(width() / 2, height() / 2);
-    const double rx = width() / 2, ry = height() / 2;
+    const QRectF bounds = circle();
+    const QPointF centre = bounds.center();
+    const double rx = bounds.width() / 2, ry = bounds.height() / 2;
     if (rx <= 0 || ry <= 0) return false;
     const double dx = (point.x() - centre.x()) / rx, dy = (point.y() - centre.y()) / ry;
     return dx * dx + dy * dy <= 1;

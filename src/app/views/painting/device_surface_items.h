@@ -43,12 +43,16 @@ private:
 };
 
 // The glass front: the glass outline filled with its dark diagonal gradient, stroked in white at
-// 0.14 and lit by a glare towards the top-leading corner. UI thread only.
+// 0.14 (centred on the outline) and lit by a glare towards the top-leading corner. The item
+// reaches `margin` points beyond the glass frame on every side, so that the outline's outer half
+// is drawn. UI thread only.
 class GlassFront : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    static constexpr double margin = 1;
+
     explicit GlassFront(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
 
@@ -56,7 +60,8 @@ public:
 };
 
 // The glass around the screen's rounded corners (radius 4), painted over the screen's content as
-// its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread only.
+// its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread
+// only.
 class ScreenBezel : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -83,16 +88,22 @@ private:
 };
 
 // A chin button's face: a circle with a black vertical gradient (0.22 to 0.06) and a white
-// outline at 0.35. UI thread only.
+// outline at 0.35, 0.8 wide and centred on the circle. The circle lies half the outline's width
+// inside the item, so that the outline's outer half is drawn. UI thread only.
 class ChinFace : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    static constexpr double outlineWidth = 0.8;
+
     explicit ChinFace(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
     // Only the circle: a button masked by its face takes presses inside the circle alone.
     bool contains(const QPointF& point) const override;
+
+private:
+    QRectF circle() const;
 };
 
 // A circle stroked (centred on its outline) in `color` with `lineWidth`, optionally filled.

@@ -98,13 +98,34 @@ TEST_F(MusicViews, EveryPivotLabelSelectsItsPivotAndScrollsItToTheLeadingEdge) {
     EXPECT_EQ(feedback.ticks, 0);
 }
 
-TEST_F(MusicViews, TheFirstShowingScrollsNothing) {
-    openHub(MusicTab::genres);
-    QQuickItem* strip = find(QStringLiteral("pivotStrip"));
-    ASSERT_NE(strip, nullptr);
-    settle();
-    EXPECT_EQ(strip->property("contentX").toDouble(), 0);
-    EXPECT_NE(find(QStringLiteral("nameRows")), nullptr);
+TEST_F(MusicViews, EveryShowingOfTheHubStandsAtTheSelectedLabelWithoutScrolling) {
+    for (MusicTab tab : allMusicTabs()) {
+        const std::string name = rawValue(tab).toStdString();
+        controller.home();
+        settle();
+        QList<double> offsets;
+        // Every position the strip takes, from its making on: a scroll would pass through others.
+        QObject watcher;
+        QObject::connect(&window, &QQuickWindow::afterAnimating, &watcher, [&] {
+            if (QQuickItem* strip = findIn(window.contentItem(), QStringLiteral("pivotStrip")))
+                offsets << strip->property("contentX").toDouble();
+        });
+        openHub(tab);
+        QQuickItem* strip = find(QStringLiteral("pivotStrip"));
+        ASSERT_NE(strip, nullptr) << name;
+        settle();
+        QQuickItem* word = find(QStringLiteral("pivot_") + rawValue(tab));
+        ASSERT_NE(word, nullptr) << name;
+        const double left = word->mapToItem(strip, QPointF(0, 0)).x();
+        EXPECT_GE(left, -0.5) << name;
+        EXPECT_LE(left + word->width(), strip->width() + 0.5) << name;
+        const double most = strip->property("contentWidth").toDouble() - strip->width();
+        const double expected = std::min(word->x() + 16, most);
+        EXPECT_NEAR(strip->property("contentX").toDouble(), expected, 0.5) << name;
+        ASSERT_FALSE(offsets.isEmpty()) << name;
+        for (double offset : offsets)
+            EXPECT_NEAR(offset, expected, 0.5) << name << ": the strip scrolled";
+    }
 }
 
 TEST_F(MusicViews, ASongInAnAlbumPlaysTheAlbumFromIt) {
