@@ -12,13 +12,6 @@ RibbonCanvas::RibbonCanvas(QQuickItem* parent) : ScaledPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void RibbonCanvas::setTime(double time) {
-    if (time == time_) return;
-    time_ = time;
-    emit timeChanged();
-    update();
-}
-
 // The painter draws on the node's raster pixmap, an image underneath; the GUI thread waits while
 // the pool thread uses it.
 void RibbonCanvas::paint(QPainter* painter) {

@@ -15,7 +15,7 @@ class RibbonCanvas : public kelo::ScaledPaintedItem {
 public:
     explicit RibbonCanvas(QQuickItem* parent = nullptr);
     double time() const { return time_; }
-    void setTime(double time);
+    void setTime(double time) { setLook(time_, time, &RibbonCanvas::timeChanged); }
     void paint(QPainter* painter) override;
 
     // Now, on the ribbons' time base.
