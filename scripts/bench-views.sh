@@ -40,7 +40,7 @@ mkdir -p "$KELO_LIBRARY"
 # A quiet tone longer than the measurement, so the track plays throughout.
 gst-launch-1.0 -q audiotestsrc wave=silence num-buffers=$(( (seconds + 30) * 44100 / 1024 )) \
   ! audioconvert ! flacenc ! filesink location="$KELO_LIBRARY/tone.flac"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" & pids+=($!)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" & pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM

@@ -34,6 +34,8 @@ packages=(
   # window tests: a window manager, synthesized input, window properties, screenshots, an X11
   # compositing manager and a headless Wayland compositor
   openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick picom weston
+  # every screen's snapshot at a frozen wall clock (scripts/snapshot-screens.sh)
+  faketime
   # a second MPRIS2 player beside kelo-music
   mpv mpv-mpris
   # screen-reader tests: the accessibility bus and its Python bindings

@@ -4,6 +4,7 @@ kelo-music plays one song, mpv (with mpv-mpris) another; choosing mpv from the m
 the now-playing page says, and the choice is stored.
 
 player_menu_test.py KELO KELO_MUSIC MPV MPV_MPRIS   (inside dbus-run-session)
+player_menu_test.py KELO --german KELO_MUSIC         the submenu in German
 """
 import json
 import os
@@ -16,8 +17,44 @@ from device_window import DeviceWindow, check, player_property, run, wait_for
 SONGS = [("Paper Comet", "Tessel", "Night Drive", 60), ("Lantern", "Mora", "Quiet Hours", 60)]
 
 
+class SpokenMenu:
+    """The menu items a screen reader is told of as the keyboard moves through the menus: the
+    focus events of AT-SPI, as (name, checked)."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.items = []
+        pyatspi.Registry.registerEventListener(self._focused, "object:state-changed:focused")
+
+    def _focused(self, event):
+        if event.detail1 and event.source.getRoleName() == "menu item":
+            self.items.append((event.source.name,
+                               event.source.getState().contains(self.pyatspi.STATE_CHECKED)))
+
+    def said(self, item):
+        while self.context.pending():
+            self.context.iteration(False)
+        return item in self.items
+
+
+def open_menu(device, windows):
+    """Opens the device's menu with a right click; the pointer then leaves it to the keys."""
+    device.activate_window()
+    device_window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Kelo HD$"],
+                                   env=device.env, capture_output=True, text=True).stdout.split()[0]
+    before = len(windows())
+    subprocess.run(["xdotool", "mousemove", "--window", device_window, "150", "300", "click", "3"],
+                   env=device.env, check=True, timeout=20)
+    wait_for("the menu", lambda: len(windows()) > before)
+    subprocess.run(["xdotool", "mousemove", "2", "2"], env=device.env, timeout=20)
+
+
 def main(kelo, kelo_music, mpv, mpv_mpris):
     with DeviceWindow(kelo, kelo_music, SONGS) as device:
+        spoken = SpokenMenu()
         def windows():
             """kelo's visible windows: the device and the open menus, oldest first."""
             return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
@@ -33,15 +70,7 @@ def main(kelo, kelo_music, mpv, mpv_mpris):
             """Opens the menu with a right click and the Music Player submenu with the keys (the
             submenu is the Kelo HD menu's first but one item); its window once it lists two
             players: kelo-music, and mpv once the bus has answered."""
-            device.activate_window()
-            device_window = subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^Kelo HD$"], env=device.env,
-                capture_output=True, text=True).stdout.split()[0]
-            before = len(windows())
-            subprocess.run(["xdotool", "mousemove", "--window", device_window, "150", "300",
-                            "click", "3"], env=device.env, check=True, timeout=20)
-            wait_for("the menu", lambda: len(windows()) > before)
-            subprocess.run(["xdotool", "mousemove", "2", "2"], env=device.env, timeout=20)
+            open_menu(device, windows)
             opened = None
             for keys, opens in ((("Down", "Right"), "the Kelo HD menu"),
                                 (("Down", "Right"), "the Music Player submenu")):
@@ -90,7 +119,11 @@ def main(kelo, kelo_music, mpv, mpv_mpris):
             # Looked up as it opens: the submenu has mpv's row below kelo-music's once the bus
             # has answered.
             wait_for("mpv's row in the submenu", lambda: height(players) > one_player[0])
+            # A screen reader hears each item as the keyboard reaches it, with its check mark.
+            wait_for("Music Player said", lambda: spoken.said(("Music Player", False)))
+            wait_for("Kelo Music said as checked", lambda: spoken.said(("Kelo Music", True)))
             device.key("Down")
+            wait_for("mpv said as not checked", lambda: spoken.said(("mpv", False)))
             start = time.monotonic()
             device.key("Return")
             wait_for("Lantern said", lambda: now_playing_says("Lantern by Mora"))
@@ -117,5 +150,29 @@ def main(kelo, kelo_music, mpv, mpv_mpris):
              ("mpv quitting is not replaced by kelo-music", a_player_that_quits_is_not_replaced)])
 
 
+def german(kelo, kelo_music):
+    """The submenu in German, as a screen reader says it."""
+    with DeviceWindow(kelo, kelo_music, SONGS[:1], language="de_DE.UTF-8") as device:
+        spoken = SpokenMenu()
+
+        def windows():
+            return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                   str(device.process.pid)], env=device.env, capture_output=True,
+                                  text=True).stdout.split()
+
+        def in_german():
+            device.press("entsperren")
+            open_menu(device, windows)
+            for key in ("Down", "Right", "Down", "Right"):
+                device.key(key)
+            wait_for("Musikplayer said", lambda: spoken.said(("Musikplayer", False)))
+            wait_for("Kelo Music said as checked", lambda: spoken.said(("Kelo Music", True)))
+
+        run([("the submenu in German", in_german)])
+
+
 if __name__ == "__main__":
-    main(*sys.argv[1:5])
+    if sys.argv[2:3] == ["--german"]:
+        german(sys.argv[1], sys.argv[3])
+    else:
+        main(*sys.argv[1:5])

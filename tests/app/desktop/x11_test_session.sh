@@ -33,10 +33,12 @@ export XDG_RUNTIME_DIR=$work/runtime KELO_LIBRARY=$work/music KELO_MUSIC_BIN=$bi
 export KELO_MUSIC_SINK=${KELO_MUSIC_SINK:-fakesink sync=true}
 mkdir -p "$KELO_LIBRARY" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# Xvfb on a display it picks itself, with openbox managing it; exports DISPLAY.
+# Xvfb on a display it picks itself, with openbox managing it; exports DISPLAY. The server never
+# resets: by default it resets whenever its last client leaves, and refuses the clients that
+# connect meanwhile (a program starting while a short-lived xprop ends).
 start_x11() {
-  "${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    2>/dev/null &
+  "${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>/dev/null &
   pids+=($!)
   until_true 20 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(cat "$work/display")

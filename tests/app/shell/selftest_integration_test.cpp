@@ -175,17 +175,26 @@ TEST_F(SelfTest, ReportsTheChosenPlayerUnlessKeloPlayerNamesAnother) {
                "--loop-file=inf", "--volume=35", "--script=" KELO_TEST_MPV_MPRIS,
                fixture->songs().at(1).path});
     ASSERT_TRUE(mpv.waitForStarted(10000));
-    const auto mpvStatus = [] {
+    const auto mpvProperty = [](const char* name) {
         QDBusMessage call =
             QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.mpv", "/org/mpris/MediaPlayer2",
                                            "org.freedesktop.DBus.Properties", "Get");
-        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QString::fromLatin1(name);
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
         return reply.arguments().isEmpty()
-                   ? QString()
-                   : reply.arguments().at(0).value<QDBusVariant>().variant().toString();
+                   ? QVariant()
+                   : reply.arguments().at(0).value<QDBusVariant>().variant();
     };
-    ASSERT_TRUE(spinUntil([&] { return mpvStatus() == "Playing"; }, std::chrono::seconds(30)));
+    const auto mpvStatus = [&] { return mpvProperty("PlaybackStatus").toString(); };
+    // Playing, with the song's tags read (mpv names the file until it has them).
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return mpvStatus() == "Playing" &&
+                   qdbus_cast<QVariantMap>(mpvProperty("Metadata").value<QDBusArgument>())
+                           .value("xesam:title")
+                           .toString() == fixture->songs().at(1).title;
+        },
+        std::chrono::seconds(30)));
 
     const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kelo/defaults.json";
     QDir().mkpath(QFileInfo(settings).path());

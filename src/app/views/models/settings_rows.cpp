@@ -39,22 +39,17 @@ QString translated(const QString& text) {
 
 } // namespace
 
-SettingsRows::SettingsRows(QObject* parent) : QObject(parent) {}
+SettingsRows::SettingsRows(QObject* parent) : PageObject(parent) {}
 
-void SettingsRows::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) {
-        disconnect(&device_->controller().settings(), nullptr, this, nullptr);
-        disconnect(&device_->controller().player(), nullptr, this, nullptr);
-    }
-    device_ = device;
-    if (device_) {
-        KeloController& controller = device_->controller();
-        const auto changed = [this] { emit valuesChanged(); };
-        connect(&controller.settings(), &AppSettings::changed, this, changed, Qt::QueuedConnection);
-        connect(&controller.player(), &PlayerModel::shuffleChanged, this, changed);
-        connect(&controller.player(), &PlayerModel::repeatModeChanged, this, changed);
-    }
+DeviceFollower::Connections SettingsRows::follow(KeloController& controller) {
+    const auto changed = [this] { emit valuesChanged(); };
+    return {
+        connect(&controller.settings(), &AppSettings::changed, this, changed, Qt::QueuedConnection),
+        connect(&controller.player(), &PlayerModel::shuffleChanged, this, changed),
+        connect(&controller.player(), &PlayerModel::repeatModeChanged, this, changed)};
+}
+
+void SettingsRows::reload() {
     emit valuesChanged();
 }
 
@@ -69,8 +64,8 @@ QStringList SettingsRows::labels() const {
 }
 
 QStringList SettingsRows::spokenValues() const {
-    if (!device_) return QStringList(7);
-    KeloController& controller = device_->controller();
+    if (!device()) return QStringList(7);
+    KeloController& controller = device()->controller();
     const AppSettings& settings = controller.settings();
     const PlayerModel& player = controller.player();
     QStringList values{onOff(player.shuffle()),       rawValue(player.repeatMode()),
@@ -90,8 +85,8 @@ QStringList SettingsRows::values() const {
 }
 
 void SettingsRows::activate(int row) {
-    if (!device_) return;
-    KeloController& controller = device_->controller();
+    if (!device()) return;
+    KeloController& controller = device()->controller();
     AppSettings& settings = controller.settings();
     PlayerModel& player = controller.player();
     switch (row) {
@@ -103,7 +98,9 @@ void SettingsRows::activate(int row) {
         break;
     case clickRow: settings.setClickSound(!settings.clickSound()); break;
     case hapticsRow: settings.setHaptics(!settings.haptics()); break;
-    case lockRow: device_->nav()->lock(); break;
+    case lockRow:
+        device()->nav()->lock();
+        break;
     default: break;
     }
 }

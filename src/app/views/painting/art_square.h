@@ -41,8 +41,8 @@ public:
     void setImage(const Picture& image);
     void setLibrary(QObject* library);
     void setTrackId(const QString& id);
-    void setMaxPixel(int pixels);
-    void setSeed(const QString& seed);
+    void setMaxPixel(int pixels) { setLook(maxPixel_, pixels, &ArtSquare::sourceChanged); }
+    void setSeed(const QString& seed) { setLook(seed_, seed, &ArtSquare::seedChanged); }
 
     // Whether a thumbnail it asked the library for has not come yet.
     bool loading() const { return loading_; }

@@ -30,20 +30,6 @@ void setUp(QQuickPaintedItem& item) {
 
 DeviceBody::DeviceBody(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
-void DeviceBody::setFill(const QList<QColor>& colors) {
-    if (colors == fill_) return;
-    fill_ = colors;
-    emit appearanceChanged();
-    update();
-}
-
-void DeviceBody::setRim(const QList<QColor>& colors) {
-    if (colors == rim_) return;
-    rim_ = colors;
-    emit appearanceChanged();
-    update();
-}
-
 void DeviceBody::paintBody(QPainter& painter, QSizeF size, const QList<QColor>& fill,
                            const QList<QColor>& rim) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -89,20 +75,6 @@ void GlassFront::paint(QPainter* painter) {
 }
 
 ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
-
-void ScreenBezel::setGlassOffset(QPointF offset) {
-    if (offset == glassOffset_) return;
-    glassOffset_ = offset;
-    emit glassOffsetChanged();
-    update();
-}
-
-void ScreenBezel::setGlassSize(QSizeF size) {
-    if (size == glassSize_) return;
-    glassSize_ = size;
-    emit glassOffsetChanged();
-    update();
-}
 
 void ScreenBezel::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -151,27 +123,6 @@ bool ChinFace::contains(const QPointF& point) const {
 
 Circle::Circle(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
-void Circle::setStrokeColor(const QColor& color) {
-    if (color == stroke_) return;
-    stroke_ = color;
-    emit lookChanged();
-    update();
-}
-
-void Circle::setFillColor(const QColor& color) {
-    if (color == fill_) return;
-    fill_ = color;
-    emit lookChanged();
-    update();
-}
-
-void Circle::setLineWidth(double width) {
-    if (width == lineWidth_) return;
-    lineWidth_ = width;
-    emit lookChanged();
-    update();
-}
-
 void Circle::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     const double inset = lineWidth_ / 2;
@@ -186,20 +137,6 @@ void Circle::paint(QPainter* painter) {
 namespace kelo {
 
 Glare::Glare(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
-
-void Glare::setStrength(double strength) {
-    if (strength == strength_) return;
-    strength_ = strength;
-    emit lookChanged();
-    update();
-}
-
-void Glare::setEnd(QPointF end) {
-    if (end == end_) return;
-    end_ = end;
-    emit lookChanged();
-    update();
-}
 
 void Glare::paint(QPainter* painter) {
     QLinearGradient gradient(QPointF(0, 0), QPointF(end_.x() * width(), end_.y() * height()));

@@ -23,8 +23,12 @@ public:
     explicit DeviceBody(QQuickItem* parent = nullptr);
     const QList<QColor>& fill() const { return fill_; }
     const QList<QColor>& rim() const { return rim_; }
-    void setFill(const QList<QColor>& colors);
-    void setRim(const QList<QColor>& colors);
+    void setFill(const QList<QColor>& colors) {
+        setLook(fill_, colors, &DeviceBody::appearanceChanged);
+    }
+    void setRim(const QList<QColor>& colors) {
+        setLook(rim_, colors, &DeviceBody::appearanceChanged);
+    }
     void paint(QPainter* painter) override;
 
     static void paintBody(QPainter& painter, QSizeF size, const QList<QColor>& fill,
@@ -69,8 +73,10 @@ public:
     explicit ScreenBezel(QQuickItem* parent = nullptr);
     QPointF glassOffset() const { return glassOffset_; }
     QSizeF glassSize() const { return glassSize_; }
-    void setGlassOffset(QPointF offset);
-    void setGlassSize(QSizeF size);
+    void setGlassOffset(QPointF offset) {
+        setLook(glassOffset_, offset, &ScreenBezel::glassOffsetChanged);
+    }
+    void setGlassSize(QSizeF size) { setLook(glassSize_, size, &ScreenBezel::glassOffsetChanged); }
     void paint(QPainter* painter) override;
 
 signals:
@@ -113,9 +119,9 @@ public:
     QColor strokeColor() const { return stroke_; }
     QColor fillColor() const { return fill_; }
     double lineWidth() const { return lineWidth_; }
-    void setStrokeColor(const QColor& color);
-    void setFillColor(const QColor& color);
-    void setLineWidth(double width);
+    void setStrokeColor(const QColor& color) { setLook(stroke_, color, &Circle::lookChanged); }
+    void setFillColor(const QColor& color) { setLook(fill_, color, &Circle::lookChanged); }
+    void setLineWidth(double width) { setLook(lineWidth_, width, &Circle::lookChanged); }
     void paint(QPainter* painter) override;
 
 signals:
@@ -143,8 +149,8 @@ public:
     explicit Glare(QQuickItem* parent = nullptr);
     double strength() const { return strength_; }
     QPointF end() const { return end_; }
-    void setStrength(double strength);
-    void setEnd(QPointF end);
+    void setStrength(double strength) { setLook(strength_, strength, &Glare::lookChanged); }
+    void setEnd(QPointF end) { setLook(end_, end, &Glare::lookChanged); }
     void paint(QPainter* painter) override;
 
 signals:

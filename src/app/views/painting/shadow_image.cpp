@@ -99,19 +99,11 @@ QImage ofPath(QSize size, const QPainterPath& caster, double radius, const QColo
 ArtShadow::ArtShadow(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 
 void ArtShadow::setRadius(double radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(radius_, radius, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::setColor(const QColor& color) {
-    if (color == color_) return;
-    color_ = color;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(color_, color, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::paint(QPainter* painter) {

@@ -15,7 +15,9 @@
 namespace kelo::testing {
 
 // A private X display (Xvfb on a display number it picks itself) with openbox managing it, and
-// picom compositing it where asked, for as long as the object lives.
+// picom compositing it where asked, for as long as the object lives. The server never resets: by
+// default Xvfb resets whenever its last client leaves, and a client that connects meanwhile (a
+// program starting while a short-lived xdotool ends) is refused.
 class X11Session {
 public:
     X11Session() = default;
@@ -35,9 +37,10 @@ public:
         endWithTest(xvfb_);
         endWithTest(openbox_);
         xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb_.start("sh", {"-c", "exec Xvfb -displayfd 3 -nolisten tcp -screen 0 \"$1\" 3>\"$0\"",
-                           numberFile,
-                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
+        xvfb_.start(
+            "sh",
+            {"-c", "exec Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 \"$1\" 3>\"$0\"",
+             numberFile, QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
         if (!xvfb_.waitForStarted(10'000)) return "Xvfb did not start";
         if (!waitFor([&] {
                 QFile file(numberFile);
