@@ -81,7 +81,21 @@ protected:
         if (kelo.state() == QProcess::NotRunning)
             return ::testing::AssertionFailure()
                    << "kelo ended with status " << kelo.exitCode() << " before showing its window";
-        if (!shown) return ::testing::AssertionFailure() << "no window of kelo shown within 60 s";
+        if (!shown) {
+            // What the display shows instead, for the report.
+            const QString tree = session
+                                     .run(QStringLiteral("xwininfo"),
+                                          {QStringLiteral("-root"), QStringLiteral("-tree")})
+                                     .second;
+            QStringList named;
+            for (const QString& line : tree.split(u'\n'))
+                if (line.contains(u'"') && !line.contains(QStringLiteral("(has no name)")))
+                    named << line.trimmed();
+            return ::testing::AssertionFailure()
+                   << "no window of kelo (process " << pid.toStdString()
+                   << ") shown within 60 s; named windows: "
+                   << named.join(QStringLiteral(" | ")).toStdString();
+        }
         scale =
             geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0).toDouble() / 300;
         if (scale <= 0)
