@@ -18,7 +18,7 @@ ScreenFrame {
         width: page.width - 32
         spacing: 0
 
-        KText {
+        PageText {
             width: parent.width
             text: clock.time
             size: 84
@@ -28,8 +28,9 @@ ScreenFrame {
             minimumSize: 42
             height: implicitHeight
         }
-        KText {
+        PageText {
             text: clock.longDate
+            spoken: clock.spokenDate
             size: 10
             weight: Font.DemiBold
             tracking: 0.8

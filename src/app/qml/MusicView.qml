@@ -29,6 +29,8 @@ ScreenFrame {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // For screen readers the labels are the tabs of a tab list.
+        Accessible.role: Accessible.PageTabList
 
         Row {
             id: labels
@@ -42,7 +44,7 @@ ScreenFrame {
 
                 model: hub.labels
 
-                PlainButton {
+                PivotTab {
                     id: label
 
                     required property int index
@@ -50,9 +52,7 @@ ScreenFrame {
 
                     objectName: "pivot_" + modelData
                     anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: implicitContentWidth
-                    implicitHeight: implicitContentHeight
-                    arrows: FocusMoves.LeftRight
+                    selected: label.index === hub.selected
                     Accessible.name: hub.names[label.index]
                     onClicked: hub.select(label.index)
                     contentItem: KText {

@@ -35,7 +35,7 @@ QString displayName(const QString& name);
 // The placeholder page's line for a missing feature (exact comparison).
 QString emptyPageLine(QStringView what);
 
-// "N songs · N artists · N albums".
+// "1 song · 2 artists · 3 albums": each count with its noun in the plural form the number takes.
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums);
 
 // "TAP OR SWIPE UP TO UNLOCK", upper-cased by the locale's rules.
