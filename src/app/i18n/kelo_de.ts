@@ -442,6 +442,14 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
         <source>play</source>
         <translation>abspielen</translation>
     </message>
+    <message>
+        <source>home</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>now playing</source>
+        <translation>läuft gerade</translation>
+    </message>
 </context>
 <context>
     <name>kelo::SystemPages</name>

@@ -89,6 +89,8 @@ ScreenFrame {
         id: content
 
         y: strip.height + 4
+        // Screen readers name the content after its pivot.
+        Accessible.name: hub.names[hub.selected]
         width: page.width
         height: page.contentHeight - y
         replaceEnter: Transition {

@@ -152,7 +152,7 @@ Item {
                     width: transport.cell
                     height: 54
                     arrows: FocusMoves.LeftRight
-                    checkState: page.player.shuffleState
+                    readState: page.player.shuffleState
                     Accessible.name: qsTr("shuffle")
                     onClicked: now.toggleShuffle()
 
@@ -234,7 +234,7 @@ Item {
                     width: transport.cell
                     height: 54
                     arrows: FocusMoves.LeftRight
-                    checkState: page.player.repeatState
+                    readState: page.player.repeatState
                     Accessible.name: qsTr("repeat")
                     Accessible.description: page.player.spokenRepeat
                     onClicked: now.cycleRepeat()

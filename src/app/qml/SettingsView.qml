@@ -53,7 +53,7 @@ ScreenFrame {
 
         width: parent.width
         arrows: FocusMoves.UpDown
-        checkState: toggle.checks
+        readState: toggle.checks
         Accessible.name: toggle.rows.labels[toggle.row]
         Accessible.description: toggle.rows.descriptions[toggle.row]
         onClicked: toggle.rows.activate(toggle.row)

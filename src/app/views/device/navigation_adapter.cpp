@@ -4,6 +4,7 @@
 #include "app/feedback/navigation_feedback.h"
 #include "app/views/rules/device_texts.h"
 #include "app/views/rules/interaction_rules.h"
+#include "app/views/rules/spoken_texts.h"
 #include "app/views/rules/system_pages.h"
 
 #include <QLocale>
@@ -89,6 +90,11 @@ QStringList Navigation::moreNames() const {
 
 QString Navigation::unlockHint() const {
     return SystemPages::unlockHint();
+}
+
+QString Navigation::spokenPage() const {
+    const Screen& top = controller_.top();
+    return SpokenTexts::pageName(top, controller_.title(top));
 }
 
 QList<bool> Navigation::homeGlyphs() const {

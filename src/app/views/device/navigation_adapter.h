@@ -33,6 +33,8 @@ class Navigation : public QObject {
     Q_PROPERTY(QList<double> homeCaptionIndents READ homeCaptionIndents CONSTANT)
     Q_PROPERTY(QStringList moreNames READ moreNames CONSTANT)
     Q_PROPERTY(QString unlockHint READ unlockHint CONSTANT)
+    // The top page's name, as screen readers say it when it opens.
+    Q_PROPERTY(QString spokenPage READ spokenPage NOTIFY topChanged)
 
 public:
     explicit Navigation(KeloController& controller, QObject* parent = nullptr);
@@ -48,6 +50,7 @@ public:
     QList<bool> homeGlyphs() const;
     QList<double> homeCaptionIndents() const;
     QString unlockHint() const;
+    QString spokenPage() const;
 
     // The placeholder page's line for a missing feature.
     Q_INVOKABLE static QString emptyLine(const QString& what);

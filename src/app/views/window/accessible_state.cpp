@@ -32,14 +32,14 @@ AccessibleState* AccessibleState::qmlAttachedProperties(QObject* control) {
 void AccessibleState::setCheckState(int state) {
     if (state == checkState_) return;
     checkState_ = state;
-    apply(true);
+    apply();
     emit checkStateChanged();
 }
 
 void AccessibleState::setSelected(int selected) {
     if (selected == selected_) return;
     selected_ = selected;
-    apply(true);
+    apply();
     emit selectedChanged();
 }
 
@@ -50,16 +50,12 @@ void AccessibleState::accessibilityActiveChanged(bool active) {
 
 void AccessibleState::applyLater() {
     QMetaObject::invokeMethod(
-        this, [this] { apply(false); }, Qt::QueuedConnection);
+        this, [this] { apply(); }, Qt::QueuedConnection);
 }
 
-void AccessibleState::apply(bool tell) {
-    QObject* control = parent();
-    QObject* accessible = accessibleOf(control);
+void AccessibleState::apply() {
+    QObject* accessible = accessibleOf(parent());
     if (!accessible) return;
-    const bool wasChecked = accessible->property("checked").toBool();
-    const bool wasMixed = accessible->property("checkStateMixed").toBool();
-    const bool wasSelected = accessible->property("selected").toBool();
     if (checkState_ >= 0) {
         accessible->setProperty("checkable", true);
         accessible->setProperty("checked", checkState_ == Qt::Checked);
@@ -68,21 +64,6 @@ void AccessibleState::apply(bool tell) {
     if (selected_ >= 0) {
         accessible->setProperty("selectable", true);
         accessible->setProperty("selected", selected_ > 0);
-    }
-    if (!tell || !QAccessible::isActive()) return;
-    const bool checked = accessible->property("checked").toBool();
-    if (accessible->property("checkStateMixed").toBool() != wasMixed && checked == wasChecked) {
-        // The bridge passes on only the checked state's changes: this one stands for both.
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(control, changed);
-        QAccessible::updateAccessibility(&event);
-    }
-    const bool selected = accessible->property("selected").toBool();
-    if (selected != wasSelected) {
-        QAccessibleEvent event(control,
-                               selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-        QAccessible::updateAccessibility(&event);
     }
 }
 

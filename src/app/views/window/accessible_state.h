@@ -9,10 +9,10 @@ namespace kelo {
 // The state a screen reader is told of a control, attached to it: a check box's check state, or
 // whether a page tab is the selected one.
 //     AccessibleState.checkState: Qt.PartiallyChecked
-// Qt 6.4's controls set their accessible states back to their own when they are made and when
-// accessibility comes on, so this sets them again after both, and after every change; and it
-// tells AT-SPI of the changes that Qt's bridge passes over: a check box becoming or leaving
-// partly checked, a tab becoming selected or not. UI thread only.
+// A partly checked box is indeterminate and not checked. Qt 6.4's controls set their accessible
+// states back to their own when they are made and when accessibility comes on, so this sets them
+// again after both, and after every change (AtspiBridgeGaps tells AT-SPI of the changes Qt's
+// bridge passes over). UI thread only.
 class AccessibleState : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
@@ -41,9 +41,8 @@ signals:
     void selectedChanged();
 
 private:
-    // Writes the states into the control's Accessible properties; `tell` sends AT-SPI the
-    // changes its bridge would not.
-    void apply(bool tell);
+    // Writes the states into the control's Accessible properties.
+    void apply();
     void applyLater();
 
     int checkState_ = -1;
