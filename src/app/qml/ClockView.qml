@@ -18,7 +18,7 @@ ScreenFrame {
         width: page.width - 32
         spacing: 0
 
-        KText {
+        TextPicture {
             width: parent.width
             text: clock.time
             size: 84

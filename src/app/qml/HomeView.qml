@@ -54,7 +54,7 @@ Item {
                             player: home.device.player
                         }
                         // A word wider than its line shrinks to fit it.
-                        KText {
+                        TextPicture {
                             objectName: "homeWord"
                             width: item.width - (glyph.visible ? glyph.width + word.spacing : 0)
                             text: item.modelData
