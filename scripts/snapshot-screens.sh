@@ -70,7 +70,7 @@ convert -size 64x64 gradient:green-yellow "$library/Lanterns/Beta/folder.jpg"
 printf 'Orvo/Alpha/02.flac\nmissing.flac\nLanterns/Beta/01.flac\n' >"$library/Trip.m3u"
 mkdir -p "$work/empty"
 
-# Each screen in a home of its own, without a session bus or a player, at the frozen
+# Each screen in a home of its own, without a session bus (nothing plays), at the frozen
 # clock; timers keep the real monotonic clock.
 shoot() { # name library arguments...
   local name=$1 folder=$2 home=$work/home/$1
@@ -78,7 +78,7 @@ shoot() { # name library arguments...
   mkdir -p "$home"
   if ! (cd "$home" && env -i PATH="$PATH" HOME="$home" TZ=UTC LANG=C.UTF-8 XDG_RUNTIME_DIR="$home" \
     XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" \
-    KELO_LIBRARY="$folder" KELO_PLAYER=none FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    KELO_LIBRARY="$folder" FAKETIME_DONT_FAKE_MONOTONIC=1 \
     faketime -f "2024-03-05 09:41:30" "$kelo" --snapshot "$out/$name.png" "$@" >"$home/log" 2>&1); then
     echo "failed: $name: $(cat "$home/log")" >&2
   fi

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointingDevice>
 #include <QWheelEvent>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,9 +47,11 @@ xcb_atom_t atom(const char* name, bool onlyIfExists = false) {
 }
 
 void setNatural(int device, uint8_t value) {
+    // xcb copies the items padded to four bytes, so it reads a whole word from the buffer.
+    const std::array<uint8_t, 4> items{value, 0, 0, 0};
     xcb_input_xi_change_property(
         connection(), static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, 8,
-        atom("libinput Natural Scrolling Enabled"), XCB_ATOM_INTEGER, 1, &value);
+        atom("libinput Natural Scrolling Enabled"), XCB_ATOM_INTEGER, 1, items.data());
     std::free(xcb_get_input_focus_reply(connection(), xcb_get_input_focus(connection()), nullptr));
 }
 

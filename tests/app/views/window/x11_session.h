@@ -30,9 +30,9 @@ public:
         }
     }
 
-    // Starts both, and with `compositor` picom as the compositing manager; the empty string when
-    // it worked, else what failed.
-    QString start(QSize screen, bool compositor = false) {
+    // Starts both (Xvfb alone without `windowManager`), and with `compositor` picom as the
+    // compositing manager; the empty string when it worked, else what failed.
+    QString start(QSize screen, bool compositor = false, bool windowManager = true) {
         const QString numberFile = dir_.filePath("display");
         endWithTest(xvfb_);
         endWithTest(openbox_);
@@ -51,6 +51,7 @@ public:
                 return true;
             }))
             return "Xvfb named no display";
+        if (!windowManager) return {};
         openbox_.setProcessEnvironment(environment());
         openbox_.start("openbox", {"--sm-disable"});
         if (!openbox_.waitForStarted(10'000)) return "openbox did not start";
