@@ -108,7 +108,9 @@ void TextPicture::show() {
         QQmlEngine* engine = qmlEngine(this);
         if (!engine) return;
         QQmlComponent component(engine);
-        component.setData("import QtQuick\nText {}", QUrl());
+        // An alignment of its own from the start: a Text left to find one asks the input method
+        // for the writing direction, which under Wayland may not answer yet.
+        component.setData("import QtQuick\nText { horizontalAlignment: Text.AlignLeft }", QUrl());
         glyphs_ = qobject_cast<QQuickItem*>(component.create(qmlContext(this)));
         if (!glyphs_) return;
         glyphs_->setParent(this);
