@@ -44,6 +44,9 @@ bool x11DeviceScrollsNaturally(int device) {
 
 bool scrollsNaturally(const QWheelEvent& event) {
     if (event.inverted()) return true;
+    // Qt 6.4's Wayland plugin is not told the setting (Debian 12's compositors send no axis
+    // direction); natural scrolling is the touchpads' default there, as on GNOME.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return true;
     const QPointingDevice* device = event.pointingDevice();
     return device && x11DeviceScrollsNaturally(static_cast<int>(device->systemId()));
 }

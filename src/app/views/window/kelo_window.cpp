@@ -85,8 +85,12 @@ void KeloWindow::updateSurface() {
     if (!handle()) return;
     // A compositor that starts or ends while the window is open changes what it can show.
     if (WindowSurface::composited(*this) != composited_) applyScale(scale_);
-    const QRegion body =
-        WindowSurface::bodyRegion(bodySize(), QPoint(margins_.left(), margins_.top()));
+    const QPoint offset(margins_.left(), margins_.top());
+    if (bodyShapeFor_ != QRect(offset, bodySize())) {
+        bodyShapeFor_ = QRect(offset, bodySize());
+        bodyShape_ = WindowSurface::bodyRegion(bodySize(), offset);
+    }
+    const QRegion& body = bodyShape_;
     if (composited_) {
         if (!mask().isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
             setMask(QRegion());

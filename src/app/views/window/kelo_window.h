@@ -4,6 +4,8 @@
 #include "app/views/window/device_scene.h"
 
 #include <QMargins>
+#include <QRect>
+#include <QRegion>
 
 namespace kelo {
 
@@ -53,6 +55,9 @@ private:
     bool composited_ = false;
     QMargins margins_;
     QRegion declaredInput_;
+    // The body's pixels in the window, made once per size.
+    QRegion bodyShape_;
+    QRect bodyShapeFor_;
 };
 
 } // namespace kelo
