@@ -29,6 +29,20 @@ Laid lay(const QString& text, const QFont& font) {
     return {line.naturalTextWidth(), line.height(), line.ascent()};
 }
 
+// The Text a TextPicture shows small glyphs with, compiled once for each engine.
+QQmlComponent* textComponent(QQmlEngine* engine) {
+    if (!engine) return nullptr;
+    static const QString name = QStringLiteral("kelo.TextPicture.text");
+    if (auto* made = engine->findChild<QQmlComponent*>(name, Qt::FindDirectChildrenOnly))
+        return made;
+    auto* made = new QQmlComponent(engine, engine);
+    made->setObjectName(name);
+    // An alignment of its own from the start: a Text left to find one asks the input method for
+    // the writing direction, which under Wayland may not answer yet (Qt 6.4 crashes there).
+    made->setData("import QtQuick\nText { horizontalAlignment: Text.AlignLeft }", QUrl());
+    return made;
+}
+
 } // namespace
 
 TextPicture::TextPicture(QQuickItem* parent)
@@ -105,13 +119,8 @@ void TextPicture::show() {
         return;
     }
     if (!glyphs_) {
-        QQmlEngine* engine = qmlEngine(this);
-        if (!engine) return;
-        QQmlComponent component(engine);
-        // An alignment of its own from the start: a Text left to find one asks the input method
-        // for the writing direction, which under Wayland may not answer yet.
-        component.setData("import QtQuick\nText { horizontalAlignment: Text.AlignLeft }", QUrl());
-        glyphs_ = qobject_cast<QQuickItem*>(component.create(qmlContext(this)));
+        QQmlComponent* made = textComponent(qmlEngine(this));
+        glyphs_ = made ? qobject_cast<QQuickItem*>(made->create(qmlContext(this))) : nullptr;
         if (!glyphs_) return;
         glyphs_->setParent(this);
         glyphs_->setParentItem(this);
