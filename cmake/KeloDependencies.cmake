@@ -37,6 +37,8 @@ kelo_find_package(libicu-dev ICU 72 COMPONENTS uc i18n)
 kelo_find_package(libsqlite3-dev SQLite3)
 kelo_pkg_check_modules(TagLib libtag1-dev taglib)
 kelo_pkg_check_modules(XCB libxcb1-dev xcb)
+kelo_pkg_check_modules(XCBShape libxcb-shape0-dev xcb-shape)
+kelo_pkg_check_modules(XCBInput libxcb-xinput-dev xcb-xinput)
 kelo_pkg_check_modules(GStreamer "libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev"
   gstreamer-1.0 gstreamer-base-1.0 gstreamer-audio-1.0 gstreamer-pbutils-1.0)
 

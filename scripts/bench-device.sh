@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# bench-device.sh [seconds]: the device's drawing costs. One lock-screen and one home-page frame at
-# two pixels per point; the CPU time per minute of an interactive kelo showing the lock screen and
-# the home page on a private X display (Xvfb, openbox); the time from start to the first frame
-# shown; and the time of a --snapshot beyond its fixed 0.9 s pause (the library, empty here, is
-# ready before the wait checks it). KELO_BUILD_DIR picks the build (build/release by default).
+# bench-device.sh [seconds]: the device's drawing costs, at two pixels per point and at one. One
+# lock-screen frame as a snapshot draws it and as the window does, and the home page drawn whole,
+# each the CPU of every thread of the process; the CPU of an interactive kelo showing the lock
+# screen and the home page on a private X display (Xvfb, openbox) over `seconds` (20) at each
+# scale ({"scale": N} in its settings); the time from start to the first frame shown; and the time
+# of a --snapshot beyond its fixed 0.9 s pause (the library, empty here, is ready before the wait
+# checks it). KELO_BUILD_DIR picks the build (build/release by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+seconds=${1:-20}
 build="${KELO_BUILD_DIR:-$root/build/release}"
 
 "$root/scripts/setup.sh"
@@ -30,10 +32,10 @@ kelo="$build/bin/kelo"
 # The figures are only as quiet as the machine.
 echo "== load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
-echo "== one frame at 2 pixels per point (software scene graph, one thread)"
-QT_QPA_PLATFORM=offscreen taskset -c 0 "$build/bin/kelo_device_bench" --benchmark_format=console 2>/dev/null \
-  | grep -E '^(LockFrame|HomeFrame)' \
-  | awk '{ printf "%-32s %8.2f ms (cpu %.2f ms)\n", $1, $2, $4 }'
+echo "== one frame (software scene graph; cpu of every thread)"
+QT_QPA_PLATFORM=offscreen "$build/bin/kelo_device_bench" --benchmark_format=console 2>/dev/null \
+  | grep -E '^(==|LockFrame|LockWindowFrame|HomeFrame)' \
+  | awk '/^==/ { print; next } { sub(/\/.*/, "", $1); printf "%-32s %8.2f ms (cpu %.2f ms)\n", $1, $2, $4 }'
 
 echo "== --snapshot beyond its fixed 0.9 s pause (median of 5)"
 times=()
@@ -46,7 +48,7 @@ done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "snapshot beyond waits %d ms (runs: min %d, max %d)\n", a[3], a[1], a[5] }'
 
 # A private display with a window manager.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
@@ -72,9 +74,10 @@ for i in 1 2 3 4 5; do
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "first frame %d ms (runs: min %d, max %d)\n", a[3], a[1], a[5] }'
 
-measure() { # name, kelo arguments...
-  local name=$1; shift
-  local log="$work/$name.log"
+measure() { # name, scale, kelo arguments...
+  local name=$1 scale=$2; shift 2
+  local log="$work/$name-$scale.log"
+  echo "{\"scale\": $scale}" >"$XDG_CONFIG_HOME/kelo/defaults.json"
   QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true" "$kelo" "$@" 2>"$log" &
   local pid=$!
   sleep 5
@@ -85,10 +88,14 @@ measure() { # name, kelo arguments...
   after=$(cpu_of "$pid")
   local frames=$(( $(grep -c "Frame rendered" "$log" || true) - lines ))
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  awk -v used="$((after - before))" -v hz="$ticks" -v s="$seconds" -v n="$name" -v f="$frames" \
-    'BEGIN { printf "%-12s cpu %.3f s over %d s = %.3f s per minute (%.1f %% of one core), %d frames\n", n, used / hz, s, used / hz * 60 / s, used / hz * 100 / s, f }'
+  awk -v used="$((after - before))" -v hz="$ticks" -v s="$seconds" -v n="$name at scale $scale" -v f="$frames" \
+    'BEGIN { printf "%-18s cpu %.3f s over %d s = %.3f s per minute (%.1f %% of one core), %d frames\n", n, used / hz, s, used / hz * 60 / s, used / hz * 100 / s, f }'
 }
 echo "== interactive kelo under Xvfb, after 5 s of start-up"
-measure lock
-measure home --unlocked
+mkdir -p "$XDG_CONFIG_HOME/kelo"
+for scale in 2 1; do
+  measure lock "$scale"
+  measure home "$scale" --unlocked
+done
+rm -f "$XDG_CONFIG_HOME/kelo/defaults.json"
 echo "== load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

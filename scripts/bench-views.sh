@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench-views.sh [seconds]: the music pages' figures. The songs pivot's and the album grid's
-# opening time at 10,000 and 100,000 songs and the frames of a fling down the songs list; the
+# opening time at 10,000 and 100,000 songs and the frames of a fling down the songs list, at two
+# pixels per point and at one, with the CPU of every thread of the process; the
 # album grid's thumbnail memory after scrolling a library of ALBUMS (default 600) covers end to
 # end; and the CPU time per minute of kelo showing the now-playing page while kelo-music plays,
 # measured over `seconds` (default 30), under Xvfb on a private session bus. KELO_BUILD_DIR picks
@@ -40,7 +41,7 @@ mkdir -p "$KELO_LIBRARY"
 # A quiet tone longer than the measurement, so the track plays throughout.
 gst-launch-1.0 -q audiotestsrc wave=silence num-buffers=$(( (seconds + 30) * 44100 / 1024 )) \
   ! audioconvert ! flacenc ! filesink location="$KELO_LIBRARY/tone.flac"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" & pids+=($!)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" & pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM

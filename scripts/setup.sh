@@ -13,7 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-tools-dev qt6-l10n-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-wayland qt6-svg-dev libqt6svg6
-  libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev
+  qt6-base-private-dev
   qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
   qml6-module-qtquick-controls qml6-module-qtquick-templates
@@ -32,8 +33,13 @@ packages=(
   # a display, kill and the tools the scripts use beyond the base system
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus dbus-bin dbus-daemon libglib2.0-bin xvfb xauth python3 procps
-  # window tests: a window manager, synthesized input, window properties, screenshots
-  openbox xdotool wmctrl x11-utils imagemagick
+  # window tests: a window manager, synthesized input, window properties, screenshots, an X11
+  # compositing manager and a headless Wayland compositor
+  openbox xdotool wmctrl x11-utils x11-xserver-utils imagemagick picom weston
+  # every screen's snapshot at a frozen wall clock (scripts/snapshot-screens.sh)
+  faketime
+  # a second MPRIS2 player beside kelo-music
+  mpv mpv-mpris
   # screen-reader tests: the accessibility bus and its Python bindings
   at-spi2-core python3-pyatspi
   # the icon's PNG sizes, drawn from its SVG at build time

@@ -1,17 +1,23 @@
-// The time to draw one frame of the device at two pixels per point with the software scene
-// graph, as the window and the snapshot draw it: the lock screen (ribbons at a new time, clock,
-// texts) and the home page (every node drawn again, and with every painted item repainted too).
+// The time to draw one frame of the device with the software scene graph, at two pixels per
+// point and at one: the lock screen as the snapshot draws it (every node, the ribbons at a new
+// time) and as the window does (the part that changed), and the home page (every node drawn again,
+// and with every painted item repainted too). The CPU is the process's, every thread's: the
+// ribbons are painted on a pool thread.
 #include "app/bridge/music_bridge.h"
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
+#include "app/views/painting/ribbons_item.h"
 #include "app/views/window/device_scene.h"
+#include "pixel_scales.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -56,25 +62,86 @@ Device& device() {
     return *made;
 }
 
-void frame(benchmark::State& state) {
-    const QImage image = device().window.grabWindow();
-    if (image.size() != QSize(600, 1180)) state.SkipWithError("not two pixels per point");
+QSize expectedImage() {
+    const double scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
+    return QSize(static_cast<int>(300 * scale), static_cast<int>(590 * scale));
 }
 
-void LockFrame(benchmark::State& state) {
-    Device& d = device();
+void frame(benchmark::State& state) {
+    const QImage image = device().window.grabWindow();
+    if (image.size() != expectedImage()) state.SkipWithError("not the pixels per point asked for");
+}
+
+// Runs the event loop, asleep between events, until `shown` holds after a signal of `sender` (or
+// at once), or ten seconds pass.
+template <typename Sender, typename Signal>
+bool waitFor(const Sender* sender, Signal signal, const std::function<bool()>& shown) {
+    if (shown()) return true;
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, [&] {
+        if (shown()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(10000);
+    loop.exec();
+    return shown();
+}
+
+// The lock screen's ribbon canvas, its own timeline stopped so that only the benchmark's times
+// are painted.
+kelo::RibbonCanvas* stillRibbons(Device& d) {
     d.controller.setLocked(true);
     QCoreApplication::processEvents();
-    QQuickItem* ribbons = nullptr;
+    kelo::RibbonCanvas* ribbons = nullptr;
     d.each(d.view, [&](QQuickItem* item) {
-        if (item->inherits("kelo::RibbonCanvas")) ribbons = item;
+        if (auto* canvas = qobject_cast<kelo::RibbonCanvas*>(item)) ribbons = canvas;
     });
-    if (!ribbons) state.SkipWithError("no ribbons on the lock screen");
+    if (!ribbons) return nullptr;
+    for (QObject* timer : ribbons->children())
+        if (timer->metaObject()->indexOfProperty("running") >= 0)
+            timer->setProperty("running", false);
+    return ribbons;
+}
+
+// The ribbons at the next frame's time, once their picture is painted.
+bool nextRibbons(kelo::RibbonCanvas* ribbons, double& t) {
+    t += 1.0 / 24;
+    ribbons->setTime(t);
+    return waitFor(ribbons, &kelo::RibbonCanvas::shownTimeChanged,
+                   [&] { return ribbons->shownTime() == t; });
+}
+
+// Every node drawn, as a snapshot does.
+void LockFrame(benchmark::State& state) {
+    kelo::RibbonCanvas* ribbons = stillRibbons(device());
+    if (!ribbons) return state.SkipWithError("no ribbons on the lock screen");
     double t = 800'000'000;
     for (auto _ : state) {
-        t += 1.0 / 24;
-        if (ribbons) ribbons->setProperty("time", t);
+        if (!nextRibbons(ribbons, t)) return state.SkipWithError("no picture within 10 s");
         frame(state);
+    }
+}
+
+// What the window draws: the part of it that changed.
+void LockWindowFrame(benchmark::State& state) {
+    Device& d = device();
+    kelo::RibbonCanvas* ribbons = stillRibbons(d);
+    if (!ribbons) return state.SkipWithError("no ribbons on the lock screen");
+    double t = 900'000'000;
+    for (auto _ : state) {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&d.window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+        const bool painted = nextRibbons(ribbons, t);
+        // The picture's arrival asks for the frame; the window's own request makes sure of one
+        // after it (one asked for while none is pending adds nothing to draw).
+        d.window.update();
+        const bool drawn =
+            painted && waitFor(&d.window, &QQuickWindow::frameSwapped, [&] { return frames > 0; });
+        QObject::disconnect(counting);
+        if (!drawn) return state.SkipWithError("no frame within 10 s");
     }
 }
 
@@ -107,6 +174,7 @@ void HomeFrameRepaintingEverything(benchmark::State& state) {
 
 // The CPU time of every thread: painting may run on the global thread pool.
 BENCHMARK(LockFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
+BENCHMARK(LockWindowFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(HomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(HomeFrameRepaintingEverything)
     ->Unit(benchmark::kMillisecond)
@@ -116,13 +184,16 @@ BENCHMARK(HomeFrameRepaintingEverything)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.reset();
-    return 0;
+    return kelo::bench::atEachScale(argc, argv, [](int count, char** arguments) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A frame asked for is drawn at once, not after the platform's idle pause.
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QGuiApplication app(count, arguments);
+        benchmark::Initialize(&count, arguments);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        made.reset();
+        return 0;
+    });
 }

@@ -55,14 +55,27 @@ double cpuSeconds(qint64 pid) {
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Resident memory of `pid` in MB.
-double residentMb(qint64 pid) {
+// A field of /proc/<pid>/status in kB, as MB.
+double statusMb(qint64 pid, const QByteArray& field) {
     QFile status(QString("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// Resident memory of `pid` in MB.
+double residentMb(qint64 pid) {
+    return statusMb(pid, "VmRSS");
+}
+
+// Resident memory and its part that is the heap and stacks (not mapped files such as the
+// GStreamer plugins a check loads), for the lines of the long playlist.
+QString memoryOf(qint64 pid) {
+    return QString("%1 MB resident, %2 MB of it anonymous")
+        .arg(residentMb(pid), 0, 'f', 1)
+        .arg(statusMb(pid, "RssAnon"), 0, 'f', 1);
 }
 
 // One OpenUri, then a wait until the player has dealt with the file: a playable one plays on
@@ -125,7 +138,7 @@ bool measureLongPlaylist(MusicProcess& music, const QStringList& songs, int line
         list.write(songs[i % songs.size()].toUtf8() + '\n');
     list.close();
     const qint64 pid = music.process().processId();
-    std::printf("memory before a %d-line playlist: %.1f MB\n", lines, residentMb(pid));
+    std::printf("memory before a %d-line playlist: %s\n", lines, qPrintable(memoryOf(pid)));
     QDBusMessage open = QDBusMessage::createMethodCall(MusicProcess::kService, MusicProcess::kPath,
                                                        MusicProcess::kPlayer, "OpenUri");
     open << QUrl::fromLocalFile(listPath).toString();
@@ -150,10 +163,10 @@ bool measureLongPlaylist(MusicProcess& music, const QStringList& songs, int line
     }
     std::printf("%d-line playlist opened in %.0f ms; %d GetAll meanwhile, the longest %.1f ms\n",
                 lines, readMs, calls, longestMs);
-    std::printf("memory with the playlist: %.1f MB\n", residentMb(pid));
+    std::printf("memory with the playlist: %s\n", qPrintable(memoryOf(pid)));
     if (music.openFile(songs[0]).type() != QDBusMessage::ReplyMessage) return false;
     kelo::test::waitFor([] { return false; }, 2000);
-    std::printf("memory once one file replaced it: %.1f MB\n", residentMb(pid));
+    std::printf("memory once one file replaced it: %s\n", qPrintable(memoryOf(pid)));
     return true;
 }
 

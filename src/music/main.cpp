@@ -1,6 +1,7 @@
 // kelo-music: a headless MPRIS2 player on the session bus, playing local files with GStreamer.
 #include "music/media_decode_check.h"
 #include "music/mpris_object.h"
+#include "music/music_command_line.h"
 #include "music/playback_engine.h"
 #include "music/player_service.h"
 #include "platform/process/signal_relay.h"
@@ -24,6 +25,13 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Help, version and usage errors need no bus and start nothing.
+    if (const auto status = kelo::cli::report(kelo::parseMusicCommandLine(arguments)))
+        return *status;
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelo-music"));
 

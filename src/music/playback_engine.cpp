@@ -4,6 +4,7 @@
 #include "platform/files/byte_path.h"
 
 #include <QFileInfo>
+#include <chrono>
 #include <utility>
 
 namespace kelo {
@@ -11,6 +12,8 @@ namespace kelo {
 namespace {
 
 constexpr guint kPlayFlagAudio = 0x2;
+// A hand-over that never reports its end holds a stop back no longer than this.
+constexpr auto kDrainWait = std::chrono::seconds(2);
 
 QString takeErrorText(GError* error) {
     QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
@@ -47,6 +50,7 @@ PlaybackEngine::PlaybackEngine(const QString& sinkDescription, QObject* parent) 
     g_object_set(playbin_, "flags", kPlayFlagAudio, nullptr);
     g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(&PlaybackEngine::onAboutToFinish),
                      this);
+    g_signal_connect(playbin_, "element-added", G_CALLBACK(&PlaybackEngine::onElementAdded), this);
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus, &PlaybackEngine::onBusMessage, this, nullptr);
     gst_object_unref(bus);
@@ -96,7 +100,7 @@ GstElement* PlaybackEngine::makeOutput(const QString& sinkDescription) {
 
 PlaybackEngine::~PlaybackEngine() {
     if (!playbin_) return;
-    gst_element_set_state(playbin_, GST_STATE_NULL);
+    shutDownPipeline();
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
@@ -107,13 +111,28 @@ void PlaybackEngine::setState(GstState state) {
     // Leaving NULL starts the loaded file's stream anew; its stream-start is not a hand-over.
     if (target_ == GST_STATE_NULL && state != GST_STATE_NULL) awaitingFirstStart_ = true;
     target_ = state;
-    gst_element_set_state(playbin_, state);
+    if (state == GST_STATE_NULL)
+        shutDownPipeline();
+    else
+        gst_element_set_state(playbin_, state);
     // Once in NULL no streaming thread is left; what the old run posted is now stale.
     if (state == GST_STATE_NULL) {
         prerolled_ = false;
         seekingToUs_.reset();
         ++generation_;
     }
+}
+
+void PlaybackEngine::shutDownPipeline() {
+    {
+        std::unique_lock lock(handoverLock_);
+        shuttingDown_ = true;
+        drained_.wait_for(lock, kDrainWait, [this] { return !draining_; });
+    }
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    std::lock_guard lock(handoverLock_);
+    shuttingDown_ = false;
+    draining_ = false; // no streaming thread is left
 }
 
 void PlaybackEngine::load(std::size_t entry, const QString& path, bool playing) {
@@ -242,6 +261,9 @@ void PlaybackEngine::awaitSeek() {
 void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     auto* engine = static_cast<PlaybackEngine*>(self);
     std::lock_guard lock(engine->handoverLock_);
+    // The pipeline is going to NULL: no next file, so that playbin activates nothing meanwhile.
+    if (engine->shuttingDown_) return;
+    engine->draining_ = true;
     const GaplessPlan* plan = engine->plan_.get();
     if (!plan || engine->reading_ >= plan->after.size()) return;
     // The stream ran out before a seek that is yet to come: the seek would start a file queued
@@ -262,6 +284,27 @@ void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     g_object_set(playbin, "uri", fileUri(plan->paths[*next]).constData(), nullptr);
     engine->reading_ = *next;
     engine->handedOver_.push_back(*next);
+}
+
+void PlaybackEngine::onElementAdded(GstBin*, GstElement* element, gpointer self) {
+    // playbin's own "drained" handler emits about-to-finish and then activates the next file;
+    // a handler connected after it runs once that is done. A reused source keeps its handler.
+    static const char* const kHooked = "kelo-drained-hooked";
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "uridecodebin") != 0 ||
+        g_object_get_data(G_OBJECT(element), kHooked))
+        return;
+    g_object_set_data(G_OBJECT(element), kHooked, self);
+    g_signal_connect_after(element, "drained", G_CALLBACK(&PlaybackEngine::onDrainedHandled), self);
+}
+
+void PlaybackEngine::onDrainedHandled(GstElement*, gpointer self) {
+    auto* engine = static_cast<PlaybackEngine*>(self);
+    {
+        std::lock_guard lock(engine->handoverLock_);
+        engine->draining_ = false;
+    }
+    engine->drained_.notify_all();
 }
 
 GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpointer self) {

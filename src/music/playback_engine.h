@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <gst/gst.h>
 #include <memory>
@@ -67,9 +68,13 @@ private:
     // The audio sink behind a volume element of ours, or null with error_ set.
     GstElement* makeOutput(const QString& sinkDescription);
     static void onAboutToFinish(GstElement* playbin, gpointer self);
+    static void onElementAdded(GstBin* playbin, GstElement* element, gpointer self);
+    static void onDrainedHandled(GstElement* uridecodebin, gpointer self);
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     void handle(GstMessage* message);
     void setState(GstState state);
+    // Takes the pipeline to NULL once no hand-over is being set up on a streaming thread.
+    void shutDownPipeline();
     void applyPendingSeek();
     bool handOverPending();
     // Drops the queued next file by loading the playing one again at `us`.
@@ -98,6 +103,13 @@ private:
     std::size_t reading_ = 0;                 // guarded: the entry the source reads
     std::deque<std::size_t> handedOver_;      // guarded: queued entries not yet started
     bool seekAwaited_ = false;                // guarded: a seek is asked for and not yet sent
+    // Guarded: playbin sets up the next file on the streaming thread after about-to-finish, and
+    // deadlocks when the pipeline goes to NULL meanwhile. `draining_` lasts from about-to-finish
+    // to the end of playbin's own handling of that source's end; `shuttingDown_` holds new
+    // hand-overs back while the pipeline goes to NULL.
+    bool draining_ = false;
+    bool shuttingDown_ = false;
+    std::condition_variable drained_;
 };
 
 } // namespace kelo

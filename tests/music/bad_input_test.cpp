@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -27,6 +28,12 @@ protected:
         song = makeAudioFile(file("keep.wav"), 4.0);
         ASSERT_EQ(music->openFile(song).type(), QDBusMessage::ReplyMessage);
         ASSERT_TRUE(waitFor([&] { return music->status() == "Playing"; }));
+        // The track's Metadata is announced once its tags are read (or their wait ends), which
+        // a loaded machine may take a while to do: the tests watch for signals after it.
+        ASSERT_TRUE(waitFor([&] {
+            return std::any_of(music->changes.begin(), music->changes.end(),
+                               [](const auto& c) { return c.values.contains("Metadata"); });
+        }));
         ASSERT_EQ(music->call(P::kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
     }
     // The state a bad call must leave alone.

@@ -17,9 +17,10 @@ constexpr int kEntries = 100000;
 class LongPlaylistTest : public ::testing::Test, public MusicTest {};
 
 TEST_F(LongPlaylistTest, OtherCallsAreAnsweredWhileItIsRead) {
+    // Long enough that none ends while a slow (sanitized) build checks what plays.
     QStringList songs;
-    for (int i = 0; i < 8; ++i)
-        songs << makeAudioFile(file(QString("song%1.wav").arg(i)), 2.0);
+    for (int i = 0; i < 3; ++i)
+        songs << makeAudioFile(file(QString("song%1.flac").arg(i)), 120.0, AudioKind::Flac);
     QFile list(file("long.m3u"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     for (int i = 0; i < kEntries; ++i)

@@ -39,6 +39,12 @@ QFuture<DescriptorResult> MusicBridge::run(const QString& source, bool cached) {
     });
 }
 
+void MusicBridge::usePlayer(const QString& player) {
+    if (player == launcher_->player()) return;
+    runner_.usePlayer(player);
+    launcher_->usePlayer(player);
+}
+
 QFuture<bool> MusicBridge::isRunning() {
     return launcher_->isRunning();
 }

@@ -20,8 +20,8 @@ public:
                 std::unique_ptr<PlayerLauncher> launcher, Clock& sleeper);
     ~MusicBridge() override;
 
-    // The process's bridge, over the script layer and the player named by KELO_PLAYER; created
-    // on first use.
+    // The process's bridge, over the script layer and the player named by KELO_PLAYER (start-up
+    // then switches it to the player chosen); created on first use.
     static MusicBridge& shared();
 
     // Compiles (or, with `cached`, takes from the cache) and runs one script.
@@ -37,6 +37,8 @@ public:
     QFuture<MusicStatus> setShuffle(bool on) override;
     QFuture<MusicStatus> play(const PlayRequest& request) override;
     QFuture<MusicStatus> tell(const QString& body) override;
+    QString player() const override { return launcher_->player(); }
+    void usePlayer(const QString& player) override;
 
     static QList<QString> queueOrder(const QList<QString>& ids, qint64 start, qint64 limit);
 

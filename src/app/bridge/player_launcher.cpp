@@ -56,41 +56,55 @@ QFuture<bool> MprisPlayerLauncher::isRunning() {
     return future;
 }
 
+void MprisPlayerLauncher::usePlayer(const QString& player) {
+    if (player == player_) return;
+    player_ = player;
+    ++generation_;
+    watcher_.reset();
+    running_.reset();
+    asking_ = false;
+    if (waiting_) ask();
+}
+
 void MprisPlayerLauncher::ask() {
     if (asking_) return;
     asking_ = true;
-    whenFinished(music_app::SessionBus::ready(), this, [this](const std::optional<bool>& bus) {
-        if (!bus.value_or(false)) {
-            // Without a bus no player can ever be reached.
-            asking_ = false;
-            answer(false);
-            return;
-        }
-        const QString service = music_app::MusicApplication::serviceName(player_);
-        QDBusConnection connection = QDBusConnection::sessionBus();
-        if (!watcher_) {
-            // Watching first, so that no change between the question and its answer is missed.
-            watcher_ = std::make_unique<QDBusServiceWatcher>(
-                service, connection, QDBusServiceWatcher::WatchForOwnerChange);
-            connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
-                    [this](const QString&, const QString&, const QString& newOwner) {
-                        answer(!newOwner.isEmpty());
-                    });
-        }
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-        call << service;
-        auto* pending =
-            new QDBusPendingCallWatcher(connection.asyncCall(call, nameOwnerTimeoutMs), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
-            pending->deleteLater();
-            asking_ = false;
-            // Unanswered, the callers' waits end at their bound and the next call asks again.
-            const QDBusPendingReply<bool> reply = *pending;
-            if (reply.isValid()) answer(reply.value());
+    const int generation = generation_;
+    whenFinished(
+        music_app::SessionBus::ready(), this, [this, generation](const std::optional<bool>& bus) {
+            if (generation != generation_) return;
+            if (!bus.value_or(false)) {
+                // Without a bus no player can ever be reached.
+                asking_ = false;
+                answer(false);
+                return;
+            }
+            const QString service = music_app::MusicApplication::serviceName(player_);
+            QDBusConnection connection = QDBusConnection::sessionBus();
+            if (!watcher_) {
+                // Watching first, so that no change between the question and its answer is missed.
+                watcher_ = std::make_unique<QDBusServiceWatcher>(
+                    service, connection, QDBusServiceWatcher::WatchForOwnerChange);
+                connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+                        [this](const QString&, const QString&, const QString& newOwner) {
+                            answer(!newOwner.isEmpty());
+                        });
+            }
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+            call << service;
+            auto* pending =
+                new QDBusPendingCallWatcher(connection.asyncCall(call, nameOwnerTimeoutMs), this);
+            connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, generation] {
+                pending->deleteLater();
+                if (generation != generation_) return;
+                asking_ = false;
+                // Unanswered, the callers' waits end at their bound and the next call asks again.
+                const QDBusPendingReply<bool> reply = *pending;
+                if (reply.isValid()) answer(reply.value());
+            });
         });
-    });
 }
 
 void MprisPlayerLauncher::answer(bool running) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bridge/music_operations.h"
 #include "app/bridge/music_types.h"
 
 #include <QFuture>
@@ -24,6 +25,11 @@ public:
     virtual std::optional<MusicError> launch() = 0;
     // Told that a call found no owner of the player's name: a known answer is asked again.
     virtual void forget() {}
+    // The player it looks after, the name after "org.mpris.MediaPlayer2.".
+    virtual QString player() const = 0;
+    // Looks after `player` from now on; what was known of the last one is forgotten, and a wait
+    // for an answer is answered for the new one.
+    virtual void usePlayer(const QString& player) = 0;
 };
 
 // The player named by KELO_PLAYER on the session bus. Only the default player, kelo-music, is
@@ -39,12 +45,14 @@ public:
     std::optional<MusicError> launch() override;
     // The watcher's news of a vanished player can come after a call has already failed for it.
     void forget() override { running_.reset(); }
+    QString player() const override { return player_; }
+    void usePlayer(const QString& player) override;
 
     // $KELO_MUSIC_BIN, else kelo-music next to the running program, else kelo-music on PATH;
     // "" when none is an executable file.
     static QString findMusicProgram();
 
-    static constexpr auto defaultPlayer = "kelo";
+    static constexpr auto defaultPlayer = builtInPlayer;
     // The longest an unanswered isRunning() waits before it says false.
     static constexpr int answerLimitMs = 2000;
 
@@ -56,6 +64,8 @@ private:
     std::unique_ptr<QDBusServiceWatcher> watcher_;
     std::optional<bool> running_;
     bool asking_ = false;
+    // Counts the players looked after, so that an answer about an earlier one is dropped.
+    int generation_ = 0;
     // What unanswered isRunning() calls wait for.
     std::shared_ptr<QPromise<bool>> waiting_;
 };

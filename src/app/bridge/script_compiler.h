@@ -22,6 +22,9 @@ public:
     virtual ~ScriptCompiler() = default;
     // Null when no script object can be made from `source`.
     virtual std::unique_ptr<CompiledScriptHandle> compile(const QString& source) = 0;
+    // Addresses the scripts run from now on, compiled before or after, to the MPRIS2 player
+    // `player`. A compiler whose scripts talk to no player has nothing to change.
+    virtual void usePlayer(const QString& player) { static_cast<void>(player); }
 };
 
 } // namespace kelo

@@ -16,6 +16,7 @@ public:
     ~ScriptLayerCompiler() override;
 
     std::unique_ptr<CompiledScriptHandle> compile(const QString& source) override;
+    void usePlayer(const QString& player) override { music_.setPlayer(player); }
 
 private:
     MusicFolderLibrary library_;

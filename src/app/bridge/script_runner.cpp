@@ -41,6 +41,11 @@ public:
         return std::get<script::Descriptor>(std::move(outcome));
     }
 
+    void usePlayer(const QString& player) {
+        if (!compiler_) compiler_ = makeCompiler_();
+        if (compiler_) compiler_->usePlayer(player);
+    }
+
     // The scripts refer to the compiler's applications, so they go first.
     void shutDown() {
         compiled_.clear();
@@ -91,6 +96,12 @@ QFuture<MusicResult<script::Descriptor>> ScriptRunner::run(const QString& source
         },
         Qt::QueuedConnection);
     return future;
+}
+
+void ScriptRunner::usePlayer(const QString& player) {
+    Worker* worker = worker_;
+    QMetaObject::invokeMethod(
+        worker, [worker, player] { worker->usePlayer(player); }, Qt::QueuedConnection);
 }
 
 } // namespace kelo

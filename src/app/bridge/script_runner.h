@@ -26,6 +26,9 @@ public:
 
     // The future finishes on the worker thread; attach continuations with a context object.
     QFuture<MusicResult<script::Descriptor>> run(const QString& source, bool cached);
+    // The scripts submitted after this call talk to the MPRIS2 player `player`; those before
+    // it still run against the one they were submitted for.
+    void usePlayer(const QString& player);
 
     const QThread& thread() const { return thread_; }
 

@@ -1,5 +1,6 @@
 #include "app/desktop/context_menu_opener.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QWindow>
@@ -12,7 +13,18 @@ ContextMenuOpener::ContextMenuOpener(QWindow& window, QMenu& menu, QObject* pare
 }
 
 bool ContextMenuOpener::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_ || event->type() != QEvent::ContextMenu) return false;
+    if (watched != &window_) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+        type == QEvent::ShortcutOverride) {
+        // Where the compositor leaves the keyboard with the device window while the menu is open
+        // (Wayland), its keys still belong to the menu, as they do when the menu has the focus.
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) return false;
+        QCoreApplication::sendEvent(popup, event);
+        return true;
+    }
+    if (type != QEvent::ContextMenu) return false;
     const auto* request = static_cast<QContextMenuEvent*>(event);
     const QPoint at = request->reason() == QContextMenuEvent::Mouse
                           ? request->globalPos()

@@ -6,9 +6,9 @@
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
 #include "app/views/window/kelo_window.h"
+#include "platform/music_app/music_application.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -19,14 +19,10 @@ constexpr int volumeStep = 6;
 
 } // namespace
 
-QUrl automationSettingsUrl() {
-    return QUrl(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"));
-}
-
 DesktopActions::DesktopActions(KeloWindow& window, KeloController& controller,
-                               NavigationFeedback& feedback)
-    : window_(window), controller_(controller), feedback_(feedback) {}
+                               NavigationFeedback& feedback, bool playerFromEnvironment)
+    : window_(window), controller_(controller), feedback_(feedback),
+      playerFromEnvironment_(playerFromEnvironment) {}
 
 DesktopActions::~DesktopActions() {
     delete about_.data();
@@ -41,10 +37,13 @@ void DesktopActions::perform(MenuCommand command, const QVariant& value) {
     case MenuCommand::about:
         showAbout();
         return;
-    case MenuCommand::automationPermission:
-        // Nothing on Linux opens this link; the desktop is asked all the same and any answer is
-        // fine.
-        QDesktopServices::openUrl(automationSettingsUrl());
+    case MenuCommand::choosePlayer:
+        // Stored as every setting is, and used at once: the next poll reads the new player.
+        if (playerFromEnvironment_ || value.typeId() != QMetaType::QString ||
+            !music_app::MusicApplication::isPlayerName(value.toString()))
+            return;
+        settings.setPlayer(value.toString());
+        player.usePlayer(value.toString());
         return;
     case MenuCommand::hide:
     case MenuCommand::minimize:
@@ -117,7 +116,8 @@ bool DesktopActions::onTop() const {
 
 MenuCheckState DesktopActions::checkState() const {
     const AppSettings& settings = controller_.settings();
-    return {onTop(), settings.shell(), settings.accent(), settings.scale()};
+    return {onTop(), settings.shell(), settings.accent(), settings.scale(),
+            controller_.player().player()};
 }
 
 void DesktopActions::showAbout() {

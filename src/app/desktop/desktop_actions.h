@@ -3,7 +3,6 @@
 #include "app/desktop/menu_layout.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QVariant>
 
 class QMessageBox;
@@ -14,23 +13,23 @@ class KeloController;
 class KeloWindow;
 class NavigationFeedback;
 
-// The link that the automation item asks the desktop to open.
-QUrl automationSettingsUrl();
-
 // What the menu items and their key equivalents do to the device window, the controller, its
 // player and its settings. The window and the other neighbours must outlive this object. UI
 // thread only.
 class DesktopActions {
 public:
-    DesktopActions(KeloWindow& window, KeloController& controller, NavigationFeedback& feedback);
+    // With `playerFromEnvironment`, KELO_PLAYER chose the player and the menu cannot change it.
+    DesktopActions(KeloWindow& window, KeloController& controller, NavigationFeedback& feedback,
+                   bool playerFromEnvironment = false);
     ~DesktopActions();
 
-    // Carries out `command`; `value` is the item's choice (a raw value text or a factor), and a
-    // value of the wrong kind does nothing.
+    // Carries out `command`; `value` is the item's choice (a raw value text, a factor or a
+    // player's name), and a value of the wrong kind does nothing.
     void perform(MenuCommand command, const QVariant& value = {});
 
     // Whether the window asks to stay above others.
     bool onTop() const;
+    bool playerFromEnvironment() const { return playerFromEnvironment_; }
     // The state the menu's check marks follow.
     MenuCheckState checkState() const;
 
@@ -40,6 +39,7 @@ private:
     KeloWindow& window_;
     KeloController& controller_;
     NavigationFeedback& feedback_;
+    bool playerFromEnvironment_;
     QPointer<QMessageBox> about_;
 };
 

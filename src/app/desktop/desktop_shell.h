@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bridge/player_directory.h"
 #include "app/common/clock.h"
 #include "app/desktop/context_menu_opener.h"
 #include "app/desktop/desktop_actions.h"
@@ -23,15 +24,21 @@ class DesktopShell : public QObject {
     Q_OBJECT
 
 public:
-    // On the shared feedback and the system clock.
-    DesktopShell(KeloWindow& window, KeloController& controller, QObject* parent = nullptr);
+    // On the shared feedback and the system clock. With `playerFromEnvironment`, KELO_PLAYER
+    // chose the player: the players' submenu shows it and changes nothing.
+    DesktopShell(KeloWindow& window, KeloController& controller, bool playerFromEnvironment,
+                 QObject* parent = nullptr);
     DesktopShell(KeloWindow& window, KeloController& controller, NavigationFeedback& feedback,
-                 Clock& clock, QObject* parent = nullptr);
+                 Clock& clock, bool playerFromEnvironment = false, QObject* parent = nullptr);
 
     DesktopActions& actions() { return actions_; }
     const DeviceMenu& menu() const { return menu_; }
 
 private:
+    DeviceMenu::PlayerSource playerSource(KeloController& controller);
+
+    // The players the last look at the bus found.
+    QList<FoundPlayer> foundPlayers_;
     DesktopActions actions_;
     DeviceMenu menu_;
     DeviceKeys keys_;

@@ -1,5 +1,7 @@
 #include "app/desktop/device_menu.h"
 
+#include "app/common/when_finished.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -18,9 +20,9 @@ QString shown(const QString& title) {
 
 } // namespace
 
-DeviceMenu::DeviceMenu(Perform perform, CheckState checkState)
+DeviceMenu::DeviceMenu(Perform perform, CheckState checkState, PlayerSource players)
     : perform_(std::move(perform)), checkState_(std::move(checkState)),
-      root_(std::make_unique<QMenu>()) {
+      players_(std::move(players)), root_(std::make_unique<QMenu>()) {
     root_->setTitle(QStringLiteral("Kelo HD"));
     fill(*root_, menuTree());
 }
@@ -31,11 +33,18 @@ QAction* DeviceMenu::actionForKey(QKeyCombination key) const {
     return keys_.value(key);
 }
 
-void DeviceMenu::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] { updateChecks(menu); });
+void DeviceMenu::fill(QMenu& menu, const std::vector<MenuEntry>& entries, bool translate) {
+    if (translate)
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this, &menu] { updateChecks(menu); });
     for (const MenuEntry& entry : entries) {
         if (entry.isSeparator()) {
             menu.addSeparator();
+            continue;
+        }
+        if (entry.listsPlayers) {
+            playerMenu_ = menu.addMenu(shown(entry.title));
+            QObject::connect(playerMenu_, &QMenu::aboutToShow, playerMenu_,
+                             [this] { openPlayers(); });
             continue;
         }
         if (!entry.submenu.empty()) {
@@ -45,16 +54,45 @@ void DeviceMenu::fill(QMenu& menu, const std::vector<MenuEntry>& entries) {
         }
         // The key is shown as text after a tab: a QAction shortcut would never fire in the
         // device's window and would take Return, Space and Escape from the open menu.
-        QString text = shown(entry.title);
+        QString text = translate ? shown(entry.title) : entry.title;
         if (!entry.key.isEmpty()) text += u'\t' + entry.key.toString(QKeySequence::NativeText);
         QAction* action = menu.addAction(text);
         action->setData(entry.value);
         action->setCheckable(checkMark(entry, MenuCheckState{}).has_value());
+        action->setEnabled(entry.enabled);
         entries_.insert(action, &entry);
         if (!entry.key.isEmpty()) keys_.insert(entry.key[0], action);
         QObject::connect(action, &QAction::triggered, action,
                          [this, &entry] { perform_(entry.command, entry.value); });
     }
+}
+
+void DeviceMenu::openPlayers() {
+    if (!players_.known) return;
+    showPlayers(players_.known());
+    if (!players_.find) return;
+    const int search = ++playerSearch_;
+    whenFinished(players_.find(), playerMenu_,
+                 [this, search](const std::optional<std::vector<MenuEntry>>& found) {
+                     if (search != playerSearch_ || !found || *found == playerEntries_) return;
+                     showPlayers(*found);
+                 });
+}
+
+void DeviceMenu::showPlayers(std::vector<MenuEntry> entries) {
+    // The submenu's entries are owned here; its actions go before the entries they point to.
+    // The keyboard's place stays on the player it was on.
+    const QVariant active =
+        playerMenu_->activeAction() ? playerMenu_->activeAction()->data() : QVariant();
+    for (QAction* action : playerMenu_->actions())
+        entries_.remove(action);
+    playerMenu_->clear();
+    playerEntries_ = std::move(entries);
+    fill(*playerMenu_, playerEntries_, false);
+    updateChecks(*playerMenu_);
+    if (!active.isValid()) return;
+    for (QAction* action : playerMenu_->actions())
+        if (action->data() == active) playerMenu_->setActiveAction(action);
 }
 
 void DeviceMenu::updateChecks(QMenu& menu) const {

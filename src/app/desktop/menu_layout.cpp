@@ -1,5 +1,10 @@
 #include "app/desktop/menu_layout.h"
 
+#include "app/bridge/music_operations.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
 namespace kelo {
 namespace {
 
@@ -13,6 +18,12 @@ MenuEntry separator() {
 
 MenuEntry menu(const char* title, std::vector<MenuEntry> entries) {
     return {QString::fromUtf8(title), MenuCommand::none, {}, {}, std::move(entries)};
+}
+
+MenuEntry players(const char* title) {
+    MenuEntry entry{QString::fromUtf8(title), MenuCommand::none, {}, {}, {}};
+    entry.listsPlayers = true;
+    return entry;
 }
 
 // The shells' and accents' item titles, for translation.
@@ -61,8 +72,7 @@ std::vector<MenuEntry> buildTree() {
              {
                  item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "About Kelo HD"), C::about),
                  separator(),
-                 item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Music Automation Permission…"),
-                      C::automationPermission),
+                 players(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Music Player")),
                  separator(),
                  item(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Hide Kelo HD"), C::hide,
                       Qt::CTRL | Qt::Key_H),
@@ -132,8 +142,71 @@ const std::vector<MenuEntry>& menuTree() {
     return tree;
 }
 
+std::vector<MenuEntry> playerMenuEntries(const QList<FoundPlayer>& found, const QString& current,
+                                         bool fromEnvironment) {
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("kelo::MenuLayout", text);
+    };
+    const QString builtIn = QString::fromLatin1(builtInPlayer);
+    QList<FoundPlayer> others;
+    for (const FoundPlayer& player : found)
+        if (player.name != builtIn && !others.contains(player)) others.append(player);
+    const auto labelOf = [](const FoundPlayer& player) {
+        return player.identity.isEmpty() ? player.name : player.identity;
+    };
+    struct Row {
+        QString title;
+        QString name;
+    };
+    QList<Row> rows;
+    for (const FoundPlayer& player : others) {
+        const QString label = labelOf(player);
+        const bool shared = std::count_if(others.begin(), others.end(), [&](const auto& other) {
+                                return labelOf(other) == label;
+                            }) > 1;
+        rows.append({shared && label != player.name
+                         ? QStringLiteral("%1 (%2)").arg(label, player.name)
+                         : label,
+                     player.name});
+    }
+    const bool currentFound =
+        current == builtIn ||
+        std::any_of(others.begin(), others.end(),
+                    [&current](const FoundPlayer& player) { return player.name == current; });
+    if (!currentFound)
+        rows.append(
+            {translated(QT_TRANSLATE_NOOP("kelo::MenuLayout", "%1 (not running)")).arg(current),
+             current});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+    });
+    // kelo-music calls itself so; it is listed also while it does not run, since it is started
+    // when it is needed.
+    rows.prepend({QString::fromLatin1(builtInPlayerIdentity), builtIn});
+
+    std::vector<MenuEntry> entries;
+    if (fromEnvironment) {
+        MenuEntry note{
+            translated(QT_TRANSLATE_NOOP("kelo::MenuLayout", "Chosen by KELO_PLAYER for this run")),
+            MenuCommand::none,
+            {},
+            {},
+            {}};
+        note.enabled = false;
+        entries.push_back(note);
+    }
+    for (const Row& row : rows) {
+        MenuEntry entry{row.title, MenuCommand::choosePlayer, {}, row.name, {}};
+        entry.enabled = !fromEnvironment;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 std::optional<bool> checkMark(const MenuEntry& entry, const MenuCheckState& state) {
     switch (entry.command) {
+    case MenuCommand::choosePlayer:
+        return entry.value.toString() == state.player;
     case MenuCommand::toggleOnTop:
         return state.onTop;
     case MenuCommand::setShell:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bridge/player_directory.h"
 #include "app/settings/app_settings.h"
 
 #include <QKeySequence>
@@ -15,7 +16,7 @@ namespace kelo {
 enum class MenuCommand {
     none, // an item that only holds a submenu, or a separator
     about,
-    automationPermission,
+    choosePlayer, // value: the player's name after "org.mpris.MediaPlayer2."
     hide,
     quit,
     playPause,
@@ -37,8 +38,9 @@ enum class MenuCommand {
     toggleOnTop,
 };
 
-// One entry of the device's menu tree: a separator (no title), an item with a command, or an item
-// holding a submenu. A plain value; thread-safe.
+// One entry of the device's menu tree: a separator (no title), an item with a command, an item
+// holding a submenu, or one whose submenu lists the music players when it opens. A plain value;
+// thread-safe.
 struct MenuEntry {
     QString title;
     MenuCommand command = MenuCommand::none;
@@ -47,6 +49,9 @@ struct MenuEntry {
     // The choice the item stands for: a raw value text for shells and accents, a double for sizes.
     QVariant value;
     std::vector<MenuEntry> submenu;
+    bool enabled = true;
+    // The submenu is playerMenuEntries() of the players found each time it opens.
+    bool listsPlayers = false;
 
     bool isSeparator() const { return title.isEmpty(); }
     bool operator==(const MenuEntry&) const = default;
@@ -71,7 +76,17 @@ struct MenuCheckState {
     Shell shell = Shell::platinum;
     Accent accent = Accent::orange;
     double scale = 1.0;
+    // The MPRIS2 player in use.
+    QString player;
 };
+
+// The "Music Player" submenu: the built-in kelo-music first, always, then the players `found`
+// on the bus by what they call themselves (their name when they say nothing; both when two
+// call themselves alike), in alphabetical order; `current` is listed as not running when it
+// is not among them. With `fromEnvironment` every player is greyed out under a line saying
+// KELO_PLAYER chose it. Titles are in the user's language.
+std::vector<MenuEntry> playerMenuEntries(const QList<FoundPlayer>& found, const QString& current,
+                                         bool fromEnvironment);
 
 // Whether the entry shows a check mark in `state`; no value for entries that have none. A size
 // is checked only when its factor equals the scale exactly.

@@ -1,6 +1,7 @@
 #include "app/desktop/swipe_monitor.h"
 
 #include "app/controller/kelo_controller.h"
+#include "app/desktop/natural_scrolling.h"
 
 #include <QWheelEvent>
 #include <QWindow>
@@ -51,11 +52,16 @@ bool SwipeMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (phase == Qt::ScrollBegin || (phase == Qt::NoScrollPhase && paused)) {
         sum_ = 0;
         fired_ = false;
+        natural_ = scrollsNaturally(wheel);
     }
+    // The device's setting is read once a gesture.
+    if (!natural_) natural_ = scrollsNaturally(wheel);
     const QPointF delta = scrollDelta(wheel);
     if (std::abs(delta.y()) >= std::abs(delta.x())) return false;
 
-    if (phase != Qt::ScrollMomentum) sum_ += delta.x();
+    // The sum follows the fingers: natural scrolling reports their movement, the other setting
+    // the content's, which runs the other way.
+    if (phase != Qt::ScrollMomentum) sum_ += *natural_ ? delta.x() : -delta.x();
     if (!fired_ && std::abs(sum_) > firingDistance) {
         fired_ = true;
         handleSwipe(controller_, sum_ > 0);

@@ -17,7 +17,8 @@ class KeloController;
 void handleSwipe(KeloController& controller, bool right);
 
 // Turns horizontal two-finger scrolling over the device window into swipes. Each gesture adds up
-// the horizontal deltas of its events and fires once, as soon as the sum passes 50 points.
+// the fingers' horizontal movement, whatever the natural-scrolling setting, and fires once, as
+// soon as the sum passes 50 points: to the right when the fingers moved right.
 // Horizontal events are swallowed, momentum included; vertical ones pass on to the pages; while
 // the device is locked, and for other windows, everything passes untouched. A gesture starts at
 // the began phase, or, where the system sends no phases, after a pause of more than 150 ms.
@@ -38,6 +39,8 @@ private:
     Clock& clock_;
     double sum_ = 0;
     bool fired_ = false;
+    // Whether this gesture's deltas follow the fingers.
+    std::optional<bool> natural_;
     std::optional<Clock::TimePoint> lastEvent_;
 };
 

@@ -37,8 +37,9 @@ std::unique_ptr<AudioStream> openDefaultOutput() {
 
 } // namespace
 
-AudioSinkOutput::AudioSinkOutput(QObject* parent)
-    : QObject(parent), open_(openDefaultOutput), followSystem_(true) {}
+AudioSinkOutput::AudioSinkOutput(ServerCheck serverReachable, QObject* parent)
+    : QObject(parent), open_(openDefaultOutput), serverReachable_(std::move(serverReachable)),
+      followSystem_(true) {}
 
 AudioSinkOutput::AudioSinkOutput(OpenStream open, QObject* parent)
     : QObject(parent), open_(std::move(open)) {}
@@ -56,6 +57,8 @@ QAudioFormat AudioSinkOutput::format() {
 
 bool AudioSinkOutput::play(const std::vector<float>& samples) {
     if (followSystem_ && !devices_) {
+        // Qt's audio backend complains on standard error when it finds no server to talk to.
+        if (!serverReachable_()) return false;
         devices_ = std::make_unique<QMediaDevices>();
         connect(devices_.get(), &QMediaDevices::audioOutputsChanged, this,
                 &AudioSinkOutput::outputsChanged);

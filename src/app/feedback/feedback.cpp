@@ -28,7 +28,7 @@ void Feedback::tick() {
 
 void Feedback::playSound(std::optional<std::vector<float>>& buffer, const SoundShape& shape) {
     if (!buffer) buffer = synthesizeSound(shape);
-    if (!settings_.clickSound()) return;
+    if (quiet_ || !settings_.clickSound()) return;
     output_.play(*buffer);
 }
 

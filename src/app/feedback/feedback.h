@@ -28,6 +28,9 @@ public:
     void click() override;
     // The tick sound, then the alignment tap.
     void tick() override;
+    // Plays no sound from now on, whatever the settings say, and never opens the sound output:
+    // for runs without a window, which step through screens to draw or test them.
+    void keepQuiet() { quiet_ = true; }
 
 private:
     void playSound(std::optional<std::vector<float>>& buffer, const SoundShape& shape);
@@ -37,6 +40,7 @@ private:
     HapticPerformer& haptics_;
     std::optional<std::vector<float>> tickBuffer_;
     std::optional<std::vector<float>> clickBuffer_;
+    bool quiet_ = false;
 };
 
 } // namespace kelo

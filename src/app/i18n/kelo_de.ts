@@ -7,10 +7,6 @@
         <source>about</source>
         <translation>info</translation>
     </message>
-    <message>
-        <source>A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it.</source>
-        <translation>Eine Hommage an den Kelo HD von 2009. Er spielt, was Music.app spielt, und liest deine Mediathek, damit du darin stöbern kannst.</translation>
-    </message>
 </context>
 <context>
     <name>BackButton</name>
@@ -177,10 +173,6 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
         <translation>Kelo HD</translation>
     </message>
     <message>
-        <source>Music Automation Permission…</source>
-        <translation>Erlaubnis zur Musik-Automation…</translation>
-    </message>
-    <message>
         <source>Hide Kelo HD</source>
         <translation>Kelo HD ausblenden</translation>
     </message>
@@ -288,6 +280,18 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
         <source>Extra Large</source>
         <translation>Sehr groß</translation>
     </message>
+    <message>
+        <source>Music Player</source>
+        <translation>Musikplayer</translation>
+    </message>
+    <message>
+        <source>%1 (not running)</source>
+        <translation>%1 (läuft nicht)</translation>
+    </message>
+    <message>
+        <source>Chosen by KELO_PLAYER for this run</source>
+        <translation>Für diesen Lauf von KELO_PLAYER gewählt</translation>
+    </message>
 </context>
 <context>
     <name>kelo::MusicHub</name>
@@ -326,12 +330,16 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
 <context>
     <name>kelo::NowPlayingModel</name>
     <message>
-        <source>allow Kelo HD to control Music in System Settings › Privacy › Automation.</source>
-        <translation>erlaube Kelo HD in Systemeinstellungen › Datenschutz › Automation, Musik zu steuern.</translation>
-    </message>
-    <message>
         <source>nothing playing. pick something from music.</source>
         <translation>nichts läuft. wähle etwas in musik.</translation>
+    </message>
+    <message>
+        <source>allow Kelo HD to talk to org.mpris.MediaPlayer2.* in its sandbox › permissions › session bus.</source>
+        <translation>erlaube Kelo HD in seiner Sandbox › Berechtigungen › Sitzungsbus, mit org.mpris.MediaPlayer2.* zu sprechen.</translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t running. start it, or pick another player.</source>
+        <translation>%1 läuft nicht. starte es oder wähle einen anderen player.</translation>
     </message>
 </context>
 <context>
@@ -553,6 +561,10 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
             <numerusform>%n album</numerusform>
             <numerusform>%n alben</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>A tribute to the 2009 Kelo HD. It plays whatever %1 plays, and reads your library to browse it.</source>
+        <translation>Eine Hommage an den Kelo HD von 2009. Er spielt, was %1 spielt, und liest deine Mediathek, damit du darin stöbern kannst.</translation>
     </message>
 </context>
 </TS>

@@ -33,8 +33,29 @@ std::optional<RepeatMode> repeatModeFromRawValue(QStringView raw) {
 
 PlayerModel::PlayerModel(ArtworkLookup artwork, MusicOperations& music, Clock& clock,
                          QObject* parent)
-    : QObject(parent), music_(music), clock_(clock), artworkLookup_(std::move(artwork)),
-      positionStamp_(clock.now()) {}
+    : QObject(parent), music_(music), player_(music.player()), clock_(clock),
+      artworkLookup_(std::move(artwork)), positionStamp_(clock.now()) {}
+
+bool PlayerModel::playerIsBuiltIn() const {
+    return player_ == QLatin1String(builtInPlayer);
+}
+
+void PlayerModel::usePlayer(const QString& player) {
+    if (player == player_) return;
+    music_.usePlayer(player);
+    emit changed();
+    player_ = player;
+    emit playerChanged();
+    ++generation_;
+    polling_ = false;
+    managed_.reset();
+    setState(PlaybackState::off);
+    setTrack(std::nullopt);
+    setArtwork({});
+    artworkID_.clear();
+    setLastError(std::nullopt);
+    if (timerStarted_) poll();
+}
 
 void PlayerModel::start() {
     if (timerStarted_) return;
@@ -53,7 +74,9 @@ void PlayerModel::scheduleTimer() {
 void PlayerModel::poll() {
     if (polling_) return;
     polling_ = true;
-    whenFinished(music_.isRunning(), this, [this](const std::optional<bool>& running) {
+    const int generation = generation_;
+    whenFinished(music_.isRunning(), this, [this, generation](const std::optional<bool>& running) {
+        if (generation != generation_) return;
         if (!running.value_or(false)) {
             polling_ = false;
             if (state_ != PlaybackState::off) {
@@ -64,16 +87,18 @@ void PlayerModel::poll() {
             }
             return;
         }
-        whenFinished(music_.snapshot(), this,
-                     [this](const std::optional<MusicResult<PlaybackSnapshot>>& result) {
-                         if (result && result->ok()) {
-                             setLastError(std::nullopt);
-                             apply(result->value());
-                         } else if (result) {
-                             noteFailure(result->error());
-                         }
-                         polling_ = false;
-                     });
+        whenFinished(
+            music_.snapshot(), this,
+            [this, generation](const std::optional<MusicResult<PlaybackSnapshot>>& result) {
+                if (generation != generation_) return;
+                if (result && result->ok()) {
+                    setLastError(std::nullopt);
+                    apply(result->value());
+                } else if (result) {
+                    noteFailure(result->error());
+                }
+                polling_ = false;
+            });
     });
 }
 

@@ -26,6 +26,7 @@ class PlayerModel : public QObject {
     Q_PROPERTY(RepeatMode repeatMode READ repeatMode NOTIFY repeatModeChanged)
     Q_PROPERTY(std::optional<QString> lastError READ lastError NOTIFY lastErrorChanged)
     Q_PROPERTY(int tick READ tick NOTIFY tickChanged)
+    Q_PROPERTY(QString player READ player NOTIFY playerChanged)
 
 public:
     enum class PlaybackState { off, stopped, playing, paused };
@@ -52,6 +53,10 @@ public:
     const std::optional<QString>& lastError() const { return lastError_; }
     // Counts the applied snapshots.
     int tick() const { return tick_; }
+    // The MPRIS2 player shown and driven, the name after "org.mpris.MediaPlayer2.".
+    const QString& player() const { return player_; }
+    // Whether that is the built-in kelo-music, the one player started on demand.
+    bool playerIsBuiltIn() const;
     // The playlist being followed, if any.
     const std::optional<ManagedPlaylist>& managed() const { return managed_; }
     // The clock that positions are read against.
@@ -65,6 +70,10 @@ public:
     double position(Clock::TimePoint time) const;
     // Shows the built-in demo track, for runs without polling.
     void injectDemoTrack();
+    // Shows and drives `player` from now on: what the last one reported goes (the state is off
+    // until the new one answers, the followed playlist is let go), and a started model polls
+    // the new one at once. Answers still on their way from the last one are dropped.
+    void usePlayer(const QString& player);
 
     // The commands: each changes what it can at once and sends its script, then polls.
     Q_INVOKABLE void playPause();
@@ -90,6 +99,7 @@ signals:
     void repeatModeChanged();
     void lastErrorChanged();
     void tickChanged();
+    void playerChanged();
 
 private:
     void scheduleTimer();
@@ -121,6 +131,9 @@ private:
 
     std::optional<ManagedPlaylist> managed_;
     MusicOperations& music_;
+    QString player_;
+    // Counts the players used, so that a poll's answer about an earlier one is dropped.
+    int generation_ = 0;
     Clock& clock_;
     ArtworkLookup artworkLookup_;
     double basePosition_ = 0;

@@ -27,7 +27,7 @@ ScreenFrame {
         }
         PageText {
             width: parent.width
-            text: qsTr("A tribute to the 2009 Kelo HD. It plays whatever Music.app plays, and reads your library to browse it.")
+            text: facts.tribute
             size: 15
             weight: Font.Light
             color: page.device.look.gray

@@ -16,10 +16,13 @@ TiltButton {
         width: 38
         height: 38
 
+        // The 38-point circle, with room for its outline's outer half.
         ChinFace {
             id: face
 
-            anchors.fill: parent
+            anchors.centerIn: parent
+            width: 38.8
+            height: 38.8
         }
         Symbol {
             anchors.centerIn: parent

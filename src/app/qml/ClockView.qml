@@ -18,9 +18,11 @@ ScreenFrame {
         width: page.width - 32
         spacing: 0
 
-        PageText {
+        TextPicture {
             width: parent.width
             text: clock.time
+            Accessible.role: Accessible.StaticText
+            Accessible.name: clock.time
             size: 84
             weight: Font.Light
             // A 12-hour time with its marker is wider than the screen at 84 points: it shrinks

@@ -22,11 +22,13 @@ Item {
         active: root.device.interactive
         sourceComponent: WindowDragArea {}
     }
+    // The glass frame of 288 × 520 at (6, 6), its tab 10 lower, and a point around for the
+    // outline's outer half.
     GlassFront {
-        x: 6
-        y: 6
-        width: 288
-        height: 530
+        x: 5
+        y: 5
+        width: 290
+        height: 532
     }
     Item {
         x: 14

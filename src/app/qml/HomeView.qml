@@ -48,13 +48,18 @@ Item {
                         spacing: 8
 
                         PlayGlyph {
+                            id: glyph
+
                             anchors.verticalCenter: parent.verticalCenter
                             visible: home.device.nav.homeGlyphs[item.index]
                             player: home.device.player
                         }
-                        KText {
+                        // A word wider than its line shrinks to fit it.
+                        TextPicture {
+                            objectName: "homeWord"
+                            width: item.width - (glyph.visible ? glyph.width + word.spacing : 0)
                             text: item.modelData
-                            size: 46
+                            size: TextFit.size(item.modelData, 46, 23, Font.Light, width, 60, 1)
                             weight: Font.Light
                         }
                     }

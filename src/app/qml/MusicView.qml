@@ -32,12 +32,21 @@ ScreenFrame {
         // For screen readers the labels are the tabs of a tab list.
         Accessible.role: Accessible.PageTabList
 
+        // Where the selected label stands at the strip's leading edge.
+        readonly property real selectedOffset: labelItems.count > hub.selected ? hub.stripOffset(labelItems.itemAt(hub.selected).x + 16, contentWidth, width) : 0
+
+        // Shown, and laid out again, the strip stands at the selection at once; only a change of
+        // the pivot scrolls it.
+        onWidthChanged: if (!scroll.running) strip.contentX = strip.selectedOffset
+
         Row {
             id: labels
 
             x: 16
             height: 34
             spacing: 18
+
+            onPositioningComplete: if (!scroll.running) strip.contentX = strip.selectedOffset
 
             Repeater {
                 id: labelItems
@@ -70,7 +79,7 @@ ScreenFrame {
 
         target: strip
         property: "contentX"
-        to: labelItems.count > hub.selected ? hub.stripOffset(labelItems.itemAt(hub.selected).x + 16, strip.contentWidth, strip.width) : 0
+        to: strip.selectedOffset
         duration: 350
         easing.type: Easing.Bezier
         easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]

@@ -13,6 +13,7 @@ const QString accentKey = QStringLiteral("accent");
 const QString clickSoundKey = QStringLiteral("clickSound");
 const QString hapticsKey = QStringLiteral("haptics");
 const QString scaleKey = QStringLiteral("scale");
+const QString playerKey = QStringLiteral("player");
 
 Shell readShell(const QJsonValue& stored) {
     return stored.toString() == QLatin1String("black") ? Shell::black : Shell::platinum;
@@ -37,7 +38,8 @@ AppSettings::AppSettings(DefaultsStore& store, QObject* parent)
     : QObject(parent), store_(store), shell_(readShell(store.value(shellKey))),
       accent_(readAccent(store.value(accentKey))),
       clickSound_(readSwitch(store.value(clickSoundKey))),
-      haptics_(readSwitch(store.value(hapticsKey))), scale_(readScale(store.value(scaleKey))) {}
+      haptics_(readSwitch(store.value(hapticsKey))), scale_(readScale(store.value(scaleKey))),
+      player_(store.value(playerKey).toString()) {}
 
 AppSettings& AppSettings::shared() {
     static DefaultsStore store(DefaultsStore::defaultPath());
@@ -78,6 +80,13 @@ void AppSettings::setScale(double scale) {
     scale_ = scale;
     emit scaleChanged();
     store_.setValue(scaleKey, scale);
+}
+
+void AppSettings::setPlayer(const QString& player) {
+    emit changed();
+    player_ = player;
+    emit playerChanged();
+    store_.setValue(playerKey, player);
 }
 
 } // namespace kelo

@@ -11,7 +11,8 @@ namespace kelo {
 
 class DefaultsStore;
 
-// The user's five persistent choices. Every assignment publishes the value (changed(), then
+// The user's persistent choices: the five of the device, and the music player it drives. Every
+// assignment publishes the value (changed(), then
 // the value, then the property's own signal) and then writes it to the store at once, also
 // when it did not change. UI thread only.
 class AppSettings : public QObject {
@@ -21,6 +22,7 @@ class AppSettings : public QObject {
     Q_PROPERTY(bool clickSound READ clickSound WRITE setClickSound NOTIFY clickSoundChanged)
     Q_PROPERTY(bool haptics READ haptics WRITE setHaptics NOTIFY hapticsChanged)
     Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
+    Q_PROPERTY(QString player READ player WRITE setPlayer NOTIFY playerChanged)
 
 public:
     // The device body's colour.
@@ -30,7 +32,7 @@ public:
     enum class Accent { orange, magenta, blue, green, red };
     Q_ENUM(Accent)
 
-    // Reads the five values from `store`, which must outlive this object; never writes.
+    // Reads the values from `store`, which must outlive this object; never writes.
     explicit AppSettings(DefaultsStore& store, QObject* parent = nullptr);
 
     // The process's instance, on the store at DefaultsStore::defaultPath(), made on first use.
@@ -41,12 +43,16 @@ public:
     bool clickSound() const { return clickSound_; }
     bool haptics() const { return haptics_; }
     double scale() const { return scale_; }
+    // The MPRIS2 player chosen in the menu, the name after "org.mpris.MediaPlayer2." as stored
+    // under "player"; empty when none was chosen (or what is stored is not a text).
+    const QString& player() const { return player_; }
 
     void setShell(Shell shell);
     void setAccent(Accent accent);
     void setClickSound(bool on);
     void setHaptics(bool on);
     void setScale(double scale);
+    void setPlayer(const QString& player);
 
 signals:
     // Announced before any property changes.
@@ -56,6 +62,7 @@ signals:
     void clickSoundChanged();
     void hapticsChanged();
     void scaleChanged();
+    void playerChanged();
 
 private:
     DefaultsStore& store_;
@@ -64,6 +71,7 @@ private:
     bool clickSound_;
     bool haptics_;
     double scale_;
+    QString player_;
 };
 
 using Shell = AppSettings::Shell;

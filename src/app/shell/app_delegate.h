@@ -12,6 +12,7 @@ class DesktopShell;
 class KeloController;
 class KeloWindow;
 class LibraryStore;
+class OneDevice;
 class PlayerModel;
 
 // The composition root: creates the long-lived objects once, in their fixed order, starts the
@@ -34,6 +35,8 @@ public:
 private:
     // Creates, sizes and shows the device window; false when its views cannot load.
     bool buildWindow();
+    // Brings the device window forward: shown again if it was hidden, raised and activated.
+    void bringForward();
 
     CommandLine commandLine_;
     AppSettings& settings_;
@@ -43,6 +46,8 @@ private:
     std::unique_ptr<KeloWindow> window_;
     // The menu tree, its key equivalents and the swipe monitor on the window.
     std::unique_ptr<DesktopShell> desktop_;
+    // The session's one device: this one, unless another ran first.
+    std::unique_ptr<OneDevice> oneDevice_;
 };
 
 } // namespace kelo

@@ -7,14 +7,14 @@
 #include "app/player/player_model.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/library_wait.h"
+#include "app/shell/navigation_steps.h"
 #include "app/shell/self_test_report.h"
 #include "app/views/window/device_snapshot.h"
-#include "platform/music_app/music_application.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace kelo::CommandLineTasks {
@@ -45,7 +45,8 @@ void runSelfTest(KeloController& controller, LibraryStore& library,
                                  environment.print(musicReport(result->value()));
                              else
                                  warn(environment,
-                                      musicFailureReport(environment.playerService,
+                                      musicFailureReport(QStringLiteral("org.mpris.MediaPlayer2.") +
+                                                             environment.music.player(),
                                                          result ? std::optional(result->error())
                                                                 : std::nullopt));
                              environment.exit(0);
@@ -106,9 +107,6 @@ Environment Environment::process() {
         },
         [](int status) { QCoreApplication::exit(status); },
         [](KeloController& controller, AppSettings&) { return renderDeviceSnapshot(controller); },
-        {},
-        music_app::MusicApplication::serviceName(
-            music_app::MusicApplication::playerFromEnvironment()),
     };
 }
 
@@ -149,20 +147,14 @@ bool runIfRequested(KeloController& controller, LibraryStore& library, PlayerMod
 }
 
 void applyNavigation(KeloController& controller, const QStringList& steps) {
-    static const QHash<QString, Screen> pushes{
-        {QStringLiteral("music"), Screen::music()},
-        {QStringLiteral("more"), Screen::more()},
-        {QStringLiteral("settings"), Screen::settings()},
-        {QStringLiteral("about"), Screen::about()},
-        {QStringLiteral("clock"), Screen::clock()},
-        {QStringLiteral("now"), Screen::nowPlaying()},
-        {QStringLiteral("videos"), Screen::empty(QStringLiteral("videos"))},
-        {QStringLiteral("radio"), Screen::empty(QStringLiteral("radio"))},
-    };
-    const QString tabPrefix = QStringLiteral("tab:");
+    const QString& tabPrefix = NavigationSteps::tabPrefix();
     for (const QString& step : steps) {
-        if (const auto screen = pushes.constFind(step); screen != pushes.constEnd()) {
-            controller.push(*screen);
+        const auto& screens = NavigationSteps::screenSteps();
+        const auto screen =
+            std::find_if(screens.begin(), screens.end(),
+                         [&step](const auto& entry) { return entry.first == step; });
+        if (screen != screens.end()) {
+            controller.push(screen->second);
         } else if (step.startsWith(tabPrefix)) {
             if (const auto tab = musicTabFromRawValue(QStringView(step).mid(tabPrefix.size())))
                 controller.setMusicTab(*tab);

@@ -34,11 +34,9 @@ struct Environment {
     std::function<QImage(KeloController&, AppSettings&)> render;
     // Writes one line to standard error; stderr itself when absent.
     std::function<void(const QString& line)> warn = {};
-    // The player's bus name, for what the self-test says when the player gives no state.
-    QString playerService = {};
 
     // The process's arguments, MusicBridge::shared(), the system clock, stdout,
-    // QCoreApplication::exit, the device's own drawing, stderr and the player of KELO_PLAYER.
+    // QCoreApplication::exit, the device's own drawing and stderr.
     static Environment process();
 };
 

@@ -31,11 +31,9 @@ bool displayServerReachable() {
     return waylandReachable() || x11Reachable();
 }
 
-bool platformNeedsDisplayServer() {
+bool platformNeedsDisplayServer(const QString& chosen) {
     // A list such as "wayland;xcb" is tried in order; "xcb:option" carries plugin options.
-    const QStringList chosen =
-        qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
-    for (const QString& entry : chosen) {
+    for (const QString& entry : chosen.split(u';', Qt::SkipEmptyParts)) {
         const QString platform = entry.section(u':', 0, 0).trimmed();
         if (platform != u"xcb" && !platform.startsWith(u"wayland")) return false;
     }

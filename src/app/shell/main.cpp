@@ -2,6 +2,7 @@
 #include "app/i18n/language_loader.h"
 #include "app/shell/app_delegate.h"
 #include "app/shell/display_check.h"
+#include "app/shell/quiet_messages.h"
 #include "platform/accessibility/atspi_bridge_gaps.h"
 #include "platform/process/signal_relay.h"
 
@@ -18,13 +19,24 @@ Q_IMPORT_QML_PLUGIN(KeloPlugin)
 
 int main(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const kelo::CommandLine commandLine(arguments);
+    // Help, version and usage errors need no display, no bus and no settings.
+    const kelo::CommandLine::Parse parse = kelo::CommandLine::parse(arguments);
+    if (const auto status = kelo::cli::report(parse.outcome)) return *status;
+    for (const QString& warning : parse.warnings)
+        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    const kelo::CommandLine& commandLine = parse.commandLine;
     // Headless runs need no display server, whatever platform the session names, so that they
     // work over SSH and in CI.
-    if (!commandLine.isInteractive()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (commandLine.isInteractive() && kelo::platformNeedsDisplayServer() &&
+    if (!commandLine.isInteractive()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Its own lines are all a headless run prints.
+        kelo::quietRuntimeFolderComplaints();
+    }
+    const QString platform = commandLine.value(QStringLiteral("-platform"))
+                                 .value_or(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (commandLine.isInteractive() && kelo::platformNeedsDisplayServer(platform) &&
         !kelo::displayServerReachable()) {
         std::fputs("kelo: no display server to show the device on; "
                    "kelo --snapshot PATH draws it into a PNG file and "

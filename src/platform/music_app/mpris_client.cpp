@@ -28,17 +28,16 @@ Failure MprisClient::failureOf(const QDBusError& error, const QString& what) {
         return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
     case QDBusError::AccessDenied:
         return Failure{errors::accessRefused,
-                       QStringLiteral("Not authorized to send Apple events to Music.")};
+                       QStringLiteral("The session bus refused the call to the player: %1")
+                           .arg(error.message())};
     case QDBusError::NoReply:
         // The bus answers for a player that quit while the call was pending.
         if (error.message().contains(QLatin1String("disconnected"), Qt::CaseInsensitive))
             return Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")};
-        return Failure{errors::timedOut,
-                       QStringLiteral("Music got an error: AppleEvent timed out.")};
+        return Failure{errors::timedOut, QStringLiteral("The player did not answer in time.")};
     case QDBusError::Timeout:
     case QDBusError::TimedOut:
-        return Failure{errors::timedOut,
-                       QStringLiteral("Music got an error: AppleEvent timed out.")};
+        return Failure{errors::timedOut, QStringLiteral("The player did not answer in time.")};
     case QDBusError::UnknownProperty:
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
@@ -63,8 +62,7 @@ MprisClient::Pending MprisClient::send(const char* interface, const QString& met
         SessionBus::connection(std::chrono::milliseconds(timeoutMs_));
     if (!connected) {
         if (SessionBus::connecting())
-            return {Failure{errors::timedOut,
-                            QStringLiteral("Music got an error: AppleEvent timed out.")},
+            return {Failure{errors::timedOut, QStringLiteral("The player did not answer in time.")},
                     what};
         return {Failure{errors::applicationNotRunning, QStringLiteral("Music isn’t running.")},
                 what};
@@ -87,7 +85,7 @@ Outcome<QVariantList> MprisClient::receive(Pending pending) {
     if (reply.type() == QDBusMessage::ReplyMessage) return reply.arguments();
     if (reply.type() == QDBusMessage::ErrorMessage)
         return failureOf(QDBusError(reply), pending.what);
-    return Failure{errors::timedOut, QStringLiteral("Music got an error: AppleEvent timed out.")};
+    return Failure{errors::timedOut, QStringLiteral("The player did not answer in time.")};
 }
 
 Outcome<QVariantList> MprisClient::invoke(const char* interface, const QString& method,

@@ -26,7 +26,7 @@ Failure notUnderstood(const QString& what) {
 
 MusicApplication::Impl::Impl(LibrarySource& source, QString playerName,
                              std::chrono::milliseconds timeout)
-    : library(source), player(std::move(playerName)),
+    : library(source), player(std::move(playerName)), callTimeout(timeout),
       mpris(MusicApplication::serviceName(player), timeout) {}
 
 MusicApplication::MusicApplication(LibrarySource& library, QString player,
@@ -37,7 +37,22 @@ MusicApplication::~MusicApplication() = default;
 
 QString MusicApplication::playerFromEnvironment() {
     const QString name = qEnvironmentVariable("KELO_PLAYER").trimmed();
-    return name.isEmpty() ? QStringLiteral("kelo") : name;
+    return isPlayerName(name) ? name : QStringLiteral("kelo");
+}
+
+bool MusicApplication::isPlayerName(QStringView player) {
+    constexpr qsizetype longestBusName = 255;
+    if (player.isEmpty() || serviceName(QString()).size() + player.size() > longestBusName)
+        return false;
+    for (QStringView element : player.split(u'.')) {
+        if (element.isEmpty() || element.front().isDigit()) return false;
+        for (QChar c : element) {
+            const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                                 (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+            if (!allowed) return false;
+        }
+    }
+    return true;
 }
 
 QString MusicApplication::serviceName(const QString& player) {
@@ -46,6 +61,13 @@ QString MusicApplication::serviceName(const QString& player) {
 
 const QString& MusicApplication::player() const {
     return d_->player;
+}
+
+void MusicApplication::setPlayer(const QString& player) {
+    if (player == d_->player) return;
+    d_->player = player;
+    d_->mpris = MprisClient(serviceName(player), d_->callTimeout);
+    d_->invalidate();
 }
 
 const script::Terminology& MusicApplication::musicTerminology() {

@@ -4,6 +4,7 @@
 #include "platform/script/application.h"
 
 #include <QString>
+#include <QStringView>
 #include <chrono>
 #include <memory>
 
@@ -20,14 +21,21 @@ public:
                               std::chrono::milliseconds callTimeout = std::chrono::seconds(2));
     ~MusicApplication() override;
 
-    // KELO_PLAYER, or "kelo" when it is unset or empty.
+    // KELO_PLAYER, or "kelo" when it is unset, empty or not a player name.
     static QString playerFromEnvironment();
+    // Whether `player` can follow "org.mpris.MediaPlayer2." in a bus name: dot-separated
+    // elements of ASCII letters, digits, '_' and '-', none empty or starting with a digit, the
+    // whole name at most 255 characters.
+    static bool isPlayerName(QStringView player);
     // org.mpris.MediaPlayer2.<player>
     static QString serviceName(const QString& player);
     // The application's dictionary (static; usable before any instance exists).
     static const script::Terminology& musicTerminology();
 
     const QString& player() const;
+    // Addresses the player `player` from the next tell block on; what was read of the last one
+    // is forgotten.
+    void setPlayer(const QString& player);
 
     const script::Terminology& terminology() const override;
     void tellStarted(const QStringList& mentioned) override;

@@ -33,6 +33,7 @@ struct MusicApplication::Impl {
 
     LibrarySource& library;
     QString player;
+    std::chrono::milliseconds callTimeout;
     MprisClient mpris;
     int tellDepth = 0;
     std::optional<QVariantMap> playerCache;

@@ -120,8 +120,10 @@ class DeviceWindow:
             make_song(os.path.join(library, "%02d.flac" % (i + 1)), seconds, title, artist,
                       album, i + 1)
         read, write = os.pipe()
+        # -noreset: a server that resets whenever its last client leaves refuses the clients that
+        # connect meanwhile.
         self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp"], pass_fds=(write,))
+                     "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
         os.close(write)
         with os.fdopen(read) as pipe:
             display = pipe.readline().strip()
@@ -145,6 +147,8 @@ class DeviceWindow:
             env["LANGUAGE"] = self.languages
         self.env = env
         self._spawn(["openbox"], env=env)
+        wait_for("the window manager", lambda: subprocess.run(
+            ["wmctrl", "-m"], env=env, capture_output=True, timeout=20).returncode == 0)
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
         os.environ.update(DISPLAY=env["DISPLAY"], XDG_RUNTIME_DIR=runtime)
         wait_for("the accessibility bus", lambda: subprocess.run(

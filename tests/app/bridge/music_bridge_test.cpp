@@ -23,6 +23,7 @@ public:
         bool running = true;
         int launches = 0;
         std::optional<MusicError> launchError;
+        QString player = QStringLiteral("kelo");
     };
     explicit FakeLauncher(std::shared_ptr<State> state) : state_(std::move(state)) {}
     QFuture<bool> isRunning() override { return QtFuture::makeReadyFuture(state_->running); }
@@ -30,6 +31,8 @@ public:
         ++state_->launches;
         return state_->launchError;
     }
+    QString player() const override { return state_->player; }
+    void usePlayer(const QString& player) override { state_->player = player; }
 
 private:
     std::shared_ptr<State> state_;
@@ -94,8 +97,8 @@ TEST_F(MusicBridgeTest, MapsErrors) {
         MusicError expected;
     };
     const std::vector<Case> cases = {
-        {failure(-1743, "Not authorised to send Apple events to Music."),
-         {-1743, "Not authorised to send Apple events to Music."}},
+        {failure(-1743, "The session bus refused the call to the player: denied"),
+         {-1743, "The session bus refused the call to the player: denied"}},
         {failure(-1728, std::nullopt), {-1728, "AppleScript error"}},
         {failure(std::nullopt, "Something broke"), {-1, "Something broke"}},
         {failure(std::nullopt, std::nullopt), {-1, "AppleScript error"}},

@@ -1,10 +1,11 @@
 #include "app/desktop/about_text.h"
+#include "app/views/rules/device_geometry.h"
 #include "desktop_fixture.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
-#include <QUrl>
+#include <QScreen>
 
 namespace kelo::testing {
 namespace {
@@ -212,9 +213,18 @@ TEST_F(DesktopActionsTest, SizesResizeKeepingTheTopLeftCornerAndStoreTheScale) {
         {QStringLiteral("1.25"), {300, 590}, 1.0},
     };
     for (const auto& c : cases) {
+        window.setPosition(100, 120);
+        settle();
         shell.actions().perform(MenuCommand::setSize, c.value);
         settle();
-        EXPECT_EQ(window.geometry(), QRect(QPoint(100, 120), c.size)) << c.stored;
+        // The top-left corner stays where the screen's work area holds the window; a larger one
+        // moves the least that keeps it on the screen.
+        const QRect area = window.screen()->availableGeometry();
+        const QPoint at = DeviceGeometry::placedInside({100, 120}, c.size, area);
+        if (QRect(QPoint(100, 120), c.size).bottom() <= area.bottom()) {
+            EXPECT_EQ(at, QPoint(100, 120));
+        }
+        EXPECT_EQ(window.geometry(), QRect(at, c.size)) << c.stored;
         EXPECT_EQ(window.minimumSize(), c.size) << c.stored;
         EXPECT_EQ(window.maximumSize(), c.size) << c.stored;
         EXPECT_EQ(settings.scale(), c.stored);
@@ -243,28 +253,38 @@ TEST_F(DesktopActionsTest, HideMinimizeAndClose) {
     EXPECT_FALSE(window.isVisible());
 }
 
-// Receives the links that QDesktopServices is asked to open.
-class LinkCatcher : public QObject {
-    Q_OBJECT
+// Choosing a player stores it under "player" and switches the device to it at once; a value
+// that names no player does nothing.
+TEST_F(DesktopActionsTest, ChoosingAPlayerStoresItAndSwitchesAtOnce) {
+    const struct {
+        QVariant value;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("mpv"), "mpv"},
+        {QStringLiteral("org.mpris.MediaPlayer2.vlc"), "org.mpris.MediaPlayer2.vlc"},
+        {QStringLiteral("two words"), "org.mpris.MediaPlayer2.vlc"},
+        {QStringLiteral(""), "org.mpris.MediaPlayer2.vlc"},
+        {QStringLiteral("9lives"), "org.mpris.MediaPlayer2.vlc"},
+        {1.5, "org.mpris.MediaPlayer2.vlc"},
+        {QStringLiteral("kelo"), "kelo"},
+    };
+    for (const auto& c : cases) {
+        shell.actions().perform(MenuCommand::choosePlayer, c.value);
+        EXPECT_EQ(player.player(), c.expected) << c.value.toString().toStdString();
+        EXPECT_EQ(music.playerName, c.expected);
+        EXPECT_EQ(settings.player(), c.expected);
+        EXPECT_EQ(DefaultsStore(store.path()).value("player").toString(), c.expected);
+        EXPECT_EQ(shell.actions().checkState().player, c.expected);
+    }
+}
 
-public:
-    QList<QUrl> links;
-
-public slots:
-    void open(const QUrl& url) { links << url; }
-};
-
-TEST_F(DesktopActionsTest, AutomationItemAsksTheDesktopToOpenTheLink) {
-    LinkCatcher catcher;
-    QDesktopServices::setUrlHandler("x-apple.systempreferences", &catcher, "open");
-    shell.actions().perform(MenuCommand::automationPermission);
-    QDesktopServices::unsetUrlHandler("x-apple.systempreferences");
-    EXPECT_EQ(catcher.links,
-              QList<QUrl>{QUrl(
-                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")});
-    // Where nothing opens the link, nothing else happens.
-    shell.actions().perform(MenuCommand::automationPermission);
-    EXPECT_EQ(controller.stack(), QList<Screen>{Screen::home()});
+// With KELO_PLAYER the menu shows the player and changes nothing.
+TEST_F(DesktopActionsTest, AChoiceOfTheEnvironmentStands) {
+    DesktopShell fixed(window, controller, feedback, clock, true);
+    fixed.actions().perform(MenuCommand::choosePlayer, QStringLiteral("mpv"));
+    EXPECT_EQ(player.player(), "kelo");
+    EXPECT_EQ(settings.player(), "");
+    EXPECT_FALSE(QFile::exists(store.path()));
 }
 
 TEST_F(DesktopActionsTest, AboutPanelNamesTheProgramAndItsVersion) {
@@ -284,5 +304,3 @@ TEST_F(DesktopActionsTest, AboutPanelNamesTheProgramAndItsVersion) {
 
 } // namespace
 } // namespace kelo::testing
-
-#include "desktop_actions_test.moc"

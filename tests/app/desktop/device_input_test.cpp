@@ -1,7 +1,9 @@
+#include "app/views/rules/device_geometry.h"
 #include "desktop_fixture.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 namespace kelo::testing {
@@ -253,7 +255,10 @@ TEST_F(DeviceInputTest, ContextMenuRequestsOpenTheTree) {
     size->actions().at(2)->trigger(); // Large
     settle();
     EXPECT_EQ(settings.scale(), 1.25);
-    EXPECT_EQ(window.geometry(), QRect(100, 120, 375, 738));
+    EXPECT_EQ(window.geometry(),
+              QRect(DeviceGeometry::placedInside({100, 120}, {375, 738},
+                                                 window.screen()->availableGeometry()),
+                    QSize(375, 738)));
     menu.hide();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPromise>
 #include <limits>
 
 namespace kelo::testing {
@@ -31,7 +32,7 @@ TEST(DeviceMenuTree, HoldsTheFourMenusInOrderWithTheirKeys) {
         "Kelo HD >",
         "Kelo HD/About Kelo HD",
         "Kelo HD/-",
-        "Kelo HD/Music Automation Permission…",
+        "Kelo HD/Music Player >",
         "Kelo HD/-",
         "Kelo HD/Hide Kelo HD\tCtrl+H",
         "Kelo HD/-",
@@ -115,24 +116,135 @@ TEST(MenuChecks, FollowTheState) {
     const MenuEntry blue{"Blue", MenuCommand::setAccent, {}, QStringLiteral("blue"), {}};
     const MenuEntry large{"Large", MenuCommand::setSize, {}, 1.25, {}};
     const MenuEntry home{"Home", MenuCommand::goHome, Qt::CTRL | Qt::Key_1, {}, {}};
+    const MenuEntry mpv{"mpv", MenuCommand::choosePlayer, {}, QStringLiteral("mpv"), {}};
     const struct {
         const char* name;
         const MenuEntry& entry;
         MenuCheckState state;
         std::optional<bool> expected;
     } cases[] = {
-        {"on top", onTop, {true, Shell::platinum, Accent::orange, 1.0}, true},
+        {"on top", onTop, {true, Shell::platinum, Accent::orange, 1.0, {}}, true},
         {"not on top", onTop, {}, false},
-        {"the shell", black, {false, Shell::black, Accent::orange, 1.0}, true},
+        {"the shell", black, {false, Shell::black, Accent::orange, 1.0, {}}, true},
         {"another shell", black, {}, false},
-        {"the accent", blue, {false, Shell::platinum, Accent::blue, 1.0}, true},
+        {"the accent", blue, {false, Shell::platinum, Accent::blue, 1.0, {}}, true},
         {"another accent", blue, {}, false},
-        {"the scale", large, {false, Shell::platinum, Accent::orange, 1.25}, true},
-        {"a scale near it", large, {false, Shell::platinum, Accent::orange, 1.2500001}, false},
-        {"an item without checks", home, {true, Shell::black, Accent::blue, 1.25}, std::nullopt},
+        {"the scale", large, {false, Shell::platinum, Accent::orange, 1.25, {}}, true},
+        {"a scale near it", large, {false, Shell::platinum, Accent::orange, 1.2500001, {}}, false},
+        {"the player", mpv, {false, Shell::platinum, Accent::orange, 1.0, "mpv"}, true},
+        {"another player", mpv, {false, Shell::platinum, Accent::orange, 1.0, "kelo"}, false},
+        {"an item without checks",
+         home,
+         {true, Shell::black, Accent::blue, 1.25, "mpv"},
+         std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkMark(c.entry, c.state), c.expected) << c.name;
+}
+
+// The players' submenu: kelo-music first and always, the others by what they call themselves.
+TEST(PlayerMenu, ListsTheBuiltInPlayerFirstAndTheOthersByName) {
+    struct Case {
+        const char* name;
+        QList<FoundPlayer> found;
+        QString current;
+        bool fromEnvironment;
+        QStringList titles; // "(off)" after a greyed-out entry
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"nothing on the bus", {}, "kelo", false, {"Kelo Music"}, {"kelo"}},
+        {"kelo-music among others",
+         {{"vlc", "VLC media player"}, {"kelo", "Kelo Music"}, {"mpv", "mpv Media Player"}},
+         "mpv",
+         false,
+         {"Kelo Music", "mpv Media Player", "VLC media player"},
+         {"kelo", "mpv", "vlc"}},
+        {"a player that says nothing of itself",
+         {{"quiet", ""}, {"Amp", "amp"}},
+         "kelo",
+         false,
+         {"Kelo Music", "amp", "quiet"},
+         {"kelo", "Amp", "quiet"}},
+        {"two that call themselves alike",
+         {{"mpv.instance2", "mpv"}, {"mpv", "mpv"}},
+         "kelo",
+         false,
+         {"Kelo Music", "mpv", "mpv (mpv.instance2)"},
+         {"kelo", "mpv", "mpv.instance2"}},
+        {"the one in use is not running",
+         {{"vlc", "VLC"}},
+         "mpv",
+         false,
+         {"Kelo Music", "mpv (not running)", "VLC"},
+         {"kelo", "mpv", "vlc"}},
+        {"a player found twice",
+         {{"vlc", "VLC"}, {"vlc", "VLC"}},
+         "vlc",
+         false,
+         {"Kelo Music", "VLC"},
+         {"kelo", "vlc"}},
+        {"chosen by KELO_PLAYER",
+         {{"mpv", "mpv"}},
+         "mpv",
+         true,
+         {"Chosen by KELO_PLAYER for this run(off)", "Kelo Music(off)", "mpv(off)"},
+         {"", "kelo", "mpv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList titles, values;
+        for (const MenuEntry& entry : playerMenuEntries(c.found, c.current, c.fromEnvironment)) {
+            titles << entry.title + (entry.enabled ? "" : "(off)");
+            values << entry.value.toString();
+            EXPECT_EQ(entry.command,
+                      entry.value.isValid() ? MenuCommand::choosePlayer : MenuCommand::none);
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(values, c.values);
+    }
+}
+
+// The submenu shows what is known as it opens, and what the bus answers once it has.
+TEST(PlayerMenu, ShowsWhatIsKnownAtOnceAndWhatIsFoundLater) {
+    auto promise = std::make_shared<QPromise<std::vector<MenuEntry>>>();
+    int looks = 0;
+    QString chosen;
+    const DeviceMenu menu(
+        [&chosen](MenuCommand command, const QVariant& value) {
+            if (command == MenuCommand::choosePlayer) chosen = value.toString();
+        },
+        [] {
+            return MenuCheckState{false, Shell::platinum, Accent::orange, 1.0, "mpv"};
+        },
+        {[] { return playerMenuEntries({}, "mpv", false); },
+         [&] {
+             ++looks;
+             promise->start();
+             return promise->future();
+         }});
+    QMenu* players = menu.playerMenu();
+    ASSERT_NE(players, nullptr);
+    const auto shown = [players] {
+        QStringList lines;
+        for (QAction* action : players->actions())
+            lines << action->text() + (action->isChecked() ? " [checked]" : "");
+        return lines;
+    };
+    players->popup(QPoint(0, 0));
+    EXPECT_EQ(shown(), (QStringList{"Kelo Music", "mpv (not running) [checked]"}));
+    EXPECT_EQ(looks, 1);
+    // The keyboard is on the player in use; the new list keeps it there.
+    players->setActiveAction(players->actions().at(1));
+    promise->addResult(playerMenuEntries({{"mpv", "mpv Media Player"}}, "mpv", false));
+    promise->finish();
+    ASSERT_TRUE(spinUntil([&] { return shown().size() == 2 && shown()[1].startsWith("mpv M"); }));
+    EXPECT_EQ(shown(), (QStringList{"Kelo Music", "mpv Media Player [checked]"}));
+    ASSERT_NE(players->activeAction(), nullptr);
+    EXPECT_EQ(players->activeAction()->data().toString(), "mpv");
+    players->actions().at(0)->trigger();
+    EXPECT_EQ(chosen, "kelo");
+    players->hide();
 }
 
 TEST(WindowSize, IsTheDesignSizeScaledAndRoundedHalfAwayFromZero) {
@@ -186,23 +298,32 @@ TEST_F(MenuChecksOnShow, FollowEachKindOfChange) {
         std::function<void()> change;
         QStringList expected;
     } cases[] = {
-        {"the defaults", [] {}, {"Platinum", "Orange", "Regular"}},
-        {"a shell", [&] { settings.setShell(Shell::black); }, {"Black", "Orange", "Regular"}},
-        {"an accent", [&] { settings.setAccent(Accent::green); }, {"Black", "Green", "Regular"}},
-        {"a preset", [&] { settings.setScale(1.25); }, {"Black", "Green", "Large"}},
-        {"a scale outside the presets", [&] { settings.setScale(1.1); }, {"Black", "Green"}},
+        {"the defaults", [] {}, {"Kelo Music", "Platinum", "Orange", "Regular"}},
+        {"a shell",
+         [&] { settings.setShell(Shell::black); },
+         {"Kelo Music", "Black", "Orange", "Regular"}},
+        {"an accent",
+         [&] { settings.setAccent(Accent::green); },
+         {"Kelo Music", "Black", "Green", "Regular"}},
+        {"a preset", [&] { settings.setScale(1.25); }, {"Kelo Music", "Black", "Green", "Large"}},
+        {"a scale outside the presets",
+         [&] { settings.setScale(1.1); },
+         {"Kelo Music", "Black", "Green"}},
         {"keep on top",
          [&] { shell.actions().perform(MenuCommand::toggleOnTop); },
-         {"Black", "Green", "Keep on Top"}},
+         {"Kelo Music", "Black", "Green", "Keep on Top"}},
         {"keep on top again",
          [&] { shell.actions().perform(MenuCommand::toggleOnTop); },
-         {"Black", "Green"}},
+         {"Kelo Music", "Black", "Green"}},
         {"a size from the menu",
          [&] { shell.actions().perform(MenuCommand::setSize, 0.8); },
-         {"Black", "Green", "Small"}},
+         {"Kelo Music", "Black", "Green", "Small"}},
         {"the window's own flag",
          [&] { window.setFlag(Qt::WindowStaysOnTopHint, true); },
-         {"Black", "Green", "Small", "Keep on Top"}},
+         {"Kelo Music", "Black", "Green", "Small", "Keep on Top"}},
+        {"a player from the menu",
+         [&] { shell.actions().perform(MenuCommand::choosePlayer, QStringLiteral("mpv")); },
+         {"mpv (not running)", "Black", "Green", "Small", "Keep on Top"}},
     };
     for (const auto& c : cases) {
         c.change();

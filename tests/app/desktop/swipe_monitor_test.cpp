@@ -57,8 +57,12 @@ protected:
                 wheel.target == Wheel::device ? static_cast<QWindow&>(window) : otherWindow;
             EventCounter& counter = wheel.target == Wheel::device ? reaching : reachingOther;
             const int before = counter.wheels;
-            QWheelEvent event(QPointF(10, 10), QPointF(110, 130), wheel.pixels, wheel.angle,
-                              Qt::NoButton, Qt::NoModifier, wheel.phase, false);
+            // The deltas are the fingers' movement, as natural scrolling reports it; the other
+            // setting reports the content's, the other way round.
+            const int sign = natural ? 1 : -1;
+            QWheelEvent event(QPointF(10, 10), QPointF(110, 130), sign * wheel.pixels,
+                              sign * wheel.angle, Qt::NoButton, Qt::NoModifier, wheel.phase,
+                              natural);
             QCoreApplication::sendEvent(&target, &event);
             passed += counter.wheels > before ? 'p' : '.';
         }
@@ -67,6 +71,7 @@ protected:
 
     QWindow otherWindow;
     EventCounter reachingOther{otherWindow};
+    bool natural = true;
 };
 
 TEST_F(SwipeMonitorTest, GesturesFireOnceWhenTheyPassFiftyPoints) {
@@ -148,15 +153,18 @@ TEST_F(SwipeMonitorTest, GesturesFireOnceWhenTheyPassFiftyPoints) {
          deep},
         {"locked", true, {began(30), moved(30), moved(30)}, "ppp", deep},
     };
-    for (const auto& c : cases) {
-        setStack(deep);
-        controller.setLocked(c.locked);
-        std::vector<Wheel> wheels = c.wheels;
-        // Each case begins long after the previous one.
-        wheels.front().afterMs += 1000;
-        EXPECT_EQ(send(wheels), c.passed) << c.name;
-        EXPECT_EQ(controller.stack(), c.stack) << c.name;
-    }
+    // The same finger movements, with natural scrolling on and off.
+    for (const bool naturally : {true, false})
+        for (const auto& c : cases) {
+            natural = naturally;
+            setStack(deep);
+            controller.setLocked(c.locked);
+            std::vector<Wheel> wheels = c.wheels;
+            // Each case begins long after the previous one.
+            wheels.front().afterMs += 1000;
+            EXPECT_EQ(send(wheels), c.passed) << c.name << (naturally ? "" : ", not natural");
+            EXPECT_EQ(controller.stack(), c.stack) << c.name << (naturally ? "" : ", not natural");
+        }
 }
 
 TEST_F(SwipeMonitorTest, UnlockingMidGestureCountsOnlyWhatFollows) {

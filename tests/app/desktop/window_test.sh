@@ -2,38 +2,9 @@
 # window_test.sh <bin-dir>: the device window under Xvfb with openbox, driven with xdotool on a
 # private session bus (run inside dbus-run-session), kelo-music playing into a silent sink: the
 # key equivalents, the menu tree on a right click, a size preset and Keep on Top.
-set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# What the test starts ends with it, also when the test is killed outright.
-with_test=(setpriv --pdeathsig TERM)
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/kelo.log" ] && sed 's/^/kelo: /' "$work/kelo.log" | tail -20
-  exit 1
-}
-# until_true <seconds> <command...>: runs the command every 0.1 s until it succeeds.
-until_true() {
-  local limit=$(($1 * 10))
-  shift
-  for ((n = 0; n < limit; n++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/x11_test_session.sh"
 
-export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/runtime KELO_LIBRARY=$work/music KELO_MUSIC_BIN=$bin/kelo-music
-export KELO_MUSIC_SINK=${KELO_MUSIC_SINK:-fakesink sync=true}
-mkdir -p "$KELO_LIBRARY" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 for name in first second; do
   gst-launch-1.0 -q audiotestsrc wave=silence num-buffers=1300 ! audioconvert ! wavenc \
     ! filesink location="$KELO_LIBRARY/$name.wav" >/dev/null
@@ -64,14 +35,7 @@ expect_page() {
     locked="$work/locked.png" home="$work/home.png" more="$work/more.png"), not $1"
 }
 
-"${with_test[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-until_true 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-"${with_test[@]}" openbox >/dev/null 2>&1 &
-pids+=($!)
-until_true 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "openbox did not start"
+start_x11
 
 unset QT_QPA_PLATFORM
 "${with_test[@]}" "$bin/kelo" >"$work/kelo.log" 2>&1 &

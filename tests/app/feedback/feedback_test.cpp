@@ -1,5 +1,6 @@
 #include "app/feedback/audio_sink_output.h"
 #include "app/feedback/feedback.h"
+#include "app/feedback/sound_server.h"
 #include "app/feedback/sound_synthesis.h"
 #include "app/settings/app_settings.h"
 #include "platform/defaults/defaults_store.h"
@@ -7,10 +8,16 @@
 
 #include <QAudioDevice>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kelo::testing {
 namespace {
@@ -105,6 +112,87 @@ TEST_F(FeedbackSettings, SoundAndTapFollowTheirSettingsIndependently) {
         EXPECT_EQ(output.played, c.played) << c.sound << c.taps;
         EXPECT_EQ(haptics.performed, c.performed) << c.sound << c.taps;
     }
+}
+
+// A run without a window keeps quiet whatever the settings say; the taps are not sounds.
+TEST_F(FeedbackSettings, AQuietFeedbackPlaysNoSound) {
+    feedback.keepQuiet();
+    feedback.click();
+    feedback.tick();
+    EXPECT_TRUE(output.played.empty());
+    EXPECT_EQ(haptics.performed,
+              (std::vector<HapticPattern>{HapticPattern::levelChange, HapticPattern::alignment}));
+}
+
+// A listening Unix socket at `path`, as a sound server leaves one; closed with the object.
+class UnixSocket {
+public:
+    explicit UnixSocket(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        std::strncpy(address.sun_path, bytes.constData(), sizeof(address.sun_path) - 1);
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+              ::listen(fd_, 1) == 0;
+    }
+    ~UnixSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    int fd_;
+    bool ok_ = false;
+};
+
+TEST(SoundServer, FoundByItsVariableOrItsSocket) {
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath("runtime");
+    const QString noSocket = dir.filePath("none");
+    ASSERT_TRUE(QDir().mkpath(runtime + "/pulse"));
+    const QString systemSocket = dir.filePath("system.socket");
+    const UnixSocket server(systemSocket);
+    ASSERT_TRUE(server.ok());
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        QString pulseServer;
+        QString runtime;
+        QString systemSocket;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"", "", noSocket, false},
+        {"", runtime, noSocket, false},
+        {"unix:/somewhere/native", "", noSocket, true},
+        {"  ", "", noSocket, false},
+        {"", "", systemSocket, true},
+        {"", "", plain.fileName(), false},
+        {"", "", dir.path(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(soundServerReachable(c.pulseServer, c.runtime, c.systemSocket), c.reachable)
+            << c.pulseServer.toStdString() << " " << c.runtime.toStdString() << " "
+            << c.systemSocket.toStdString();
+
+    // The per-user socket in the runtime folder.
+    const UnixSocket user(runtime + "/pulse/native");
+    ASSERT_TRUE(user.ok());
+    EXPECT_TRUE(soundServerReachable("", runtime, noSocket));
+}
+
+TEST(AudioSinkOutput, WithoutASoundServerEachSoundIsDroppedAndAsksAgain) {
+    app();
+    int asked = 0;
+    AudioSinkOutput output([&asked] {
+        ++asked;
+        return false;
+    });
+    const std::vector<float> click = synthesizeSound(clickShape);
+    EXPECT_FALSE(output.play(click));
+    EXPECT_FALSE(output.play(click));
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(AudioSinkOutput, PlaysWhereThereIsAnOutputAndDropsSilentlyWhereNot) {

@@ -164,7 +164,7 @@ TEST_F(PlayerPolling, FailuresSetLastErrorAndKeepTheDisplay) {
         const char* expected;
     };
     const Case cases[] = {
-        {{-1743, "Not authorized to send Apple events to Music."}, "permission"},
+        {{-1743, "The session bus refused the call to the player: denied"}, "permission"},
         {{-1712, "The player did not answer in time."}, "The player did not answer in time."},
         {{-600, ""}, ""},
     };
@@ -191,6 +191,48 @@ TEST_F(PlayerPolling, PollsNeverOverlap) {
     settle();
     model.poll();
     EXPECT_EQ(music.calls, (QStringList{"snapshot", "snapshot"}));
+}
+
+// A new player is shown from its own first answer on: what the last one reported goes at once,
+// an answer still on its way from it is dropped, and a started model asks the new one at once.
+TEST_F(PlayerPolling, ANewPlayerIsShownFromItsOwnAnswers) {
+    EXPECT_EQ(model.player(), "kelo");
+    EXPECT_TRUE(model.playerIsBuiltIn());
+    music.snapshots.push_back(snap("playing", song("A"), 55));
+    model.start();
+    settle();
+    ASSERT_EQ(model.state(), PlaybackState::playing);
+    music.snapshots.push_back(MusicError{-1712, "late"});
+    music.deferred = true;
+    model.poll();
+    ASSERT_EQ(music.pendingCount(), 1U);
+    music.calls.clear();
+
+    int changes = 0;
+    QObject::connect(&model, &PlayerModel::playerChanged, [&changes] { ++changes; });
+    music.snapshots.push_back(snap("paused", song("B"), 30));
+    model.usePlayer("mpv");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.player(), "mpv");
+    EXPECT_FALSE(model.playerIsBuiltIn());
+    EXPECT_EQ(music.playerName, "mpv");
+    EXPECT_EQ(model.state(), PlaybackState::off);
+    EXPECT_FALSE(model.track());
+    EXPECT_FALSE(model.lastError());
+    // The new player is asked at once, beside the old answer still on its way.
+    EXPECT_EQ(music.calls, (QStringList{"use mpv", "snapshot"}));
+    music.resolveNext(); // the last player's late failure
+    settle();
+    EXPECT_FALSE(model.lastError());
+    EXPECT_FALSE(model.track());
+    music.resolveNext();
+    settle();
+    EXPECT_EQ(model.state(), PlaybackState::paused);
+    EXPECT_EQ(model.track()->id, "B");
+
+    model.usePlayer("mpv");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(model.track()->id, "B");
 }
 
 TEST_F(PlayerPolling, ACancelledPollChangesNothingAndEndsTheGuard) {

@@ -18,6 +18,7 @@ class RecordingMusic final : public MusicOperations {
 public:
     bool running = true;
     bool deferred = false;
+    QString playerName = QStringLiteral("kelo");
     QStringList calls;
     // The next snapshot answers; when empty, `snapshotResult` answers.
     std::deque<MusicResult<PlaybackSnapshot>> snapshots;
@@ -54,6 +55,11 @@ public:
     }
     QFuture<MusicStatus> tell(const QString& body) override {
         return command(QStringLiteral("tell ") + body);
+    }
+    QString player() const override { return playerName; }
+    void usePlayer(const QString& player) override {
+        calls << QStringLiteral("use ") + player;
+        playerName = player;
     }
 
     // Answers the oldest open call, or the one at `position` among the open calls.

@@ -23,8 +23,7 @@ protected:
                 [this](const QString& line) { printed << line; },
                 [this](int status) { exitStatus = status; },
                 render,
-                [this](const QString& line) { warned << line; },
-                "org.mpris.MediaPlayer2.test"};
+                [this](const QString& line) { warned << line; }};
     }
 
     bool run(QStringList arguments) {
@@ -61,6 +60,7 @@ TEST_F(Tasks, SelfTestPrintsBothLinesAndExitsZero) {
 TEST_F(Tasks, SelfTestWithoutAnAnsweringPlayerPrintsOnlyTheLibrary) {
     readLibrary();
     music.snapshotResult = MusicError{-600, "The player is not running."};
+    music.playerName = "test";
     run({"--selftest-music"});
     EXPECT_EQ(printed.size(), 1);
     EXPECT_EQ(exitStatus, 0);

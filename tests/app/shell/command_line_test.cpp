@@ -1,5 +1,6 @@
 #include "app/shell/command_line.h"
 #include "app/shell/library_wait.h"
+#include "app/shell/navigation_steps.h"
 #include "support/manual_clock.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ using namespace std::chrono_literals;
 namespace kelo::testing {
 namespace {
 
-TEST(CommandLine, ValuesAreTheArgumentAfterTheFirstOccurrence) {
+TEST(CommandLine, ValuesAreTheFirstOccurrencesValue) {
     struct Case {
         QStringList arguments;
         const char* option;
@@ -20,12 +21,17 @@ TEST(CommandLine, ValuesAreTheArgumentAfterTheFirstOccurrence) {
     };
     const Case cases[] = {
         {{"--snapshot", "out.png"}, "--snapshot", "out.png"},
+        {{"--snapshot=out.png"}, "--snapshot", "out.png"},
         {{"--snapshot"}, "--snapshot", std::nullopt},
         {{}, "--snapshot", std::nullopt},
         {{"--shell", "black", "--shell", "platinum"}, "--shell", "black"},
         {{"--SHELL", "black"}, "--shell", std::nullopt},
-        {{"--shell=black"}, "--shell", std::nullopt},
+        {{"--shell=black"}, "--shell", "black"},
         {{"--nav", "--locked"}, "--nav", "--locked"},
+        {{"--accent", ""}, "--accent", ""},
+        {{"-platform", "offscreen", "--accent", "red"}, "--accent", "red"},
+        {{"-platform", "offscreen"}, "-platform", "offscreen"},
+        {{"--locked"}, "--locked", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandLine(c.arguments).value(c.option), c.expected)
@@ -37,10 +43,11 @@ TEST(CommandLine, HeadlessWhenSnapshotOrSelfTestIsPresent) {
         {{}, true},
         {{"--unlocked", "--nav", "music"}, true},
         {{"--selftest-music"}, false},
-        {{"--snapshot"}, false},
-        {{"--nav", "--snapshot"}, false},
+        {{"--snapshot", "x.png"}, false},
+        {{"--snapshot=x.png"}, false},
+        {{"--nav", "--snapshot"}, true},
         {{"--Selftest-music"}, true},
-        {{"--selftest-music=1"}, true},
+        {{"-style", "--selftest-music"}, true},
     };
     for (const auto& [arguments, interactive] : cases)
         EXPECT_EQ(CommandLine(arguments).isInteractive(), interactive)
@@ -52,6 +59,100 @@ TEST(CommandLine, NavigationStepsDropEmptyPieces) {
               (QStringList{"music", "tab:songs"}));
     EXPECT_EQ(CommandLine({"--nav", ",,"}).navigationSteps(), QStringList{});
     EXPECT_EQ(CommandLine({"--nav"}).navigationSteps(), QStringList{});
+}
+
+// What a parse asks for before anything runs, and the one line of each usage error.
+TEST(CommandLine, HelpVersionAndUsageErrorsEndTheRunFirst) {
+    using Request = cli::Parsed::Request;
+    struct Case {
+        QStringList arguments;
+        Request request;
+        const char* text; // the whole text for errors and the version; a part of the help
+    };
+    const Case cases[] = {
+        {{}, Request::run, ""},
+        {{"--help"}, Request::help, "Usage: kelo [options]\n"},
+        {{"-h"}, Request::help, "  --accent <colour>"},
+        {{"--locked", "-h"}, Request::help, "  KELO_MUSIC_SINK"},
+        {{"--version"}, Request::version, "kelo " KELO_VERSION "\n"},
+        {{"-v"}, Request::version, "kelo " KELO_VERSION "\n"},
+        {{"--bogus"}, Request::usageError, "kelo: unknown option '--bogus'\nTry 'kelo --help'.\n"},
+        {{"--bogus=1"},
+         Request::usageError,
+         "kelo: unknown option '--bogus'\nTry 'kelo --help'.\n"},
+        {{"-bogus", "--help"},
+         Request::usageError,
+         "kelo: unknown option '-bogus'\nTry 'kelo --help'.\n"},
+        {{"--a", "-b"},
+         Request::usageError,
+         "kelo: unknown options '--a', '-b'\nTry 'kelo --help'.\n"},
+        {{"--snapshot"},
+         Request::usageError,
+         "kelo: missing value after '--snapshot'\nTry 'kelo --help'.\n"},
+        {{"--locked=yes"},
+         Request::usageError,
+         "kelo: unexpected value after '--locked'\nTry 'kelo --help'.\n"},
+        {{"song.mp3"},
+         Request::usageError,
+         "kelo: unexpected argument 'song.mp3'\nTry 'kelo --help'.\n"},
+        {{"-platform", "xcb", "-style=fusion", "-reverse"}, Request::run, ""},
+        {{"--", "--snapshot"},
+         Request::usageError,
+         "kelo: unexpected argument '--snapshot'\nTry 'kelo --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const cli::Parsed parsed = CommandLine::parse(QStringList{"kelo"} + c.arguments).outcome;
+        EXPECT_EQ(parsed.request, c.request);
+        if (c.request == Request::help)
+            EXPECT_TRUE(parsed.text.contains(QString::fromUtf8(c.text)))
+                << parsed.text.toStdString();
+        else
+            EXPECT_EQ(parsed.text, QString::fromUtf8(c.text));
+    }
+}
+
+// The help names every option with its values, every variable and every exit status.
+TEST(CommandLine, HelpNamesEverythingTheProgramReads) {
+    const QString help = CommandLine::parse({"kelo", "--help"}).outcome.text;
+    // Lines are wrapped, so words are looked for in the text on one line.
+    const QString words = help.simplified();
+    for (const char* part :
+         {"--snapshot <path>", "--selftest-music", "--shell <colour>", "platinum or black",
+          "--accent <colour>", "orange, magenta, blue, green or red", "--locked", "--demo-track",
+          "--unlocked", "--nav <steps>", "tab:genres", "-h, --help", "-v, --version",
+          "KELO_LIBRARY", "KELO_PLAYER", "KELO_MUSIC_BIN", "KELO_MUSIC_SINK",
+          "Exit status:", "-platform"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(part))) << part;
+    for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(status))) << status;
+    for (const QString& line : help.split(u'\n'))
+        EXPECT_LT(line.size(), 80) << line.toStdString();
+    EXPECT_FALSE(help.contains(QLatin1String("-reverse")));
+}
+
+// Values the snapshot lets fall back keep doing so, with one warning line each.
+TEST(CommandLine, FallbacksAreWarnedOncePerValue) {
+    struct Case {
+        QStringList arguments;
+        QStringList warnings;
+    };
+    const QString steps = NavigationSteps::names().join(QStringLiteral(", "));
+    const Case cases[] = {
+        {{"--snapshot", "x.png", "--shell", "black", "--accent", "blue", "--nav",
+          "music,tab:songs"},
+         {}},
+        {{"--snapshot", "x.png", "--accent", "purple"},
+         {"kelo: unknown accent 'purple' (orange, magenta, blue, green or red); using orange"}},
+        {{"--shell", "Black"}, {"kelo: unknown shell 'Black' (platinum or black); using platinum"}},
+        {{"--nav", "music,,bogus,tab:nope"},
+         {"kelo: unknown navigation step 'bogus' (" + steps + "); skipping it",
+          "kelo: unknown navigation step 'tab:nope' (" + steps + "); skipping it"}},
+        {{"--bogus", "--accent", "purple"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLine::parse(QStringList{"kelo"} + c.arguments).warnings, c.warnings)
+            << c.arguments.join(' ').toStdString();
 }
 
 TEST(LibraryWait, PausesOnlyWhileLoadingAndNeverPastItsChecks) {

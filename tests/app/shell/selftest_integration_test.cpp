@@ -6,7 +6,11 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 #include <cmath>
@@ -19,6 +23,7 @@ namespace {
 struct SelfTestRun {
     QStringList lines;
     QStringList errors; // standard error's lines that kelo itself wrote
+    QString stderrText; // the whole of standard error
     int exitCode = -1;
     qint64 milliseconds = 0;
 };
@@ -48,7 +53,8 @@ SelfTestRun selfTest(const QStringList& without = {},
     run.milliseconds = timer.elapsed();
     run.exitCode = kelo.exitStatus() == QProcess::NormalExit ? kelo.exitCode() : -2;
     run.lines = QString::fromUtf8(kelo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    for (const QString& line : QString::fromUtf8(kelo.readAllStandardError()).split('\n'))
+    run.stderrText = QString::fromUtf8(kelo.readAllStandardError());
+    for (const QString& line : run.stderrText.split('\n'))
         if (line.startsWith("kelo: ")) run.errors << line;
     return run;
 }
@@ -149,6 +155,84 @@ TEST_F(SelfTest, WithThePlayerPlayingPrintsItsState) {
     EXPECT_EQ(run.lines, (QStringList{fullLibrary,
                                       QStringLiteral("music: playing vol %1 track: ").arg(volume) +
                                           fixture->songs().at(0).title}));
+    // Its lines are all it prints.
+    EXPECT_EQ(run.stderrText, "");
+}
+
+// The player chosen in the menu is the one the self-test asks, with kelo-music also on the bus
+// and no KELO_PLAYER; KELO_PLAYER overrides it; a chosen player that does not run is not
+// replaced by another.
+TEST_F(SelfTest, ReportsTheChosenPlayerUnlessKeloPlayerNamesAnother) {
+    startPlayer();
+    playFirstSong();
+    const int keloVolume =
+        static_cast<int>(std::lround(mprisProperty("Player", "Volume").toDouble() * 100));
+    QProcess mpv;
+    mpv.setStandardOutputFile(QProcess::nullDevice());
+    mpv.setStandardErrorFile(QProcess::nullDevice());
+    mpv.start(QStringLiteral(KELO_TEST_MPV),
+              {"--no-config", "--really-quiet", "--no-terminal", "--no-video", "--ao=null",
+               "--loop-file=inf", "--volume=35", "--script=" KELO_TEST_MPV_MPRIS,
+               fixture->songs().at(1).path});
+    ASSERT_TRUE(mpv.waitForStarted(10000));
+    const auto mpvProperty = [](const char* name) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.mpv", "/org/mpris/MediaPlayer2",
+                                           "org.freedesktop.DBus.Properties", "Get");
+        call << QStringLiteral("org.mpris.MediaPlayer2.Player") << QString::fromLatin1(name);
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+        return reply.arguments().isEmpty()
+                   ? QVariant()
+                   : reply.arguments().at(0).value<QDBusVariant>().variant();
+    };
+    const auto mpvStatus = [&] { return mpvProperty("PlaybackStatus").toString(); };
+    // Playing, with the song's tags read (mpv names the file until it has them).
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return mpvStatus() == "Playing" &&
+                   qdbus_cast<QVariantMap>(mpvProperty("Metadata").value<QDBusArgument>())
+                           .value("xesam:title")
+                           .toString() == fixture->songs().at(1).title;
+        },
+        std::chrono::seconds(30)));
+
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kelo/defaults.json";
+    QDir().mkpath(QFileInfo(settings).path());
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"player": "mpv", "accent": "blue"})");
+    file.close();
+    // mpv plays the second song, kelo-music the first.
+    const QString mpvLine = "music: playing vol 35 track: " + fixture->songs().at(1).title;
+    const QString keloLine = QStringLiteral("music: playing vol %1 track: ").arg(keloVolume) +
+                             fixture->songs().at(0).title;
+    const struct {
+        const char* name;
+        QList<std::pair<QString, QString>> environment;
+        QStringList lines;
+    } cases[] = {
+        {"the stored choice", {}, {fullLibrary, mpvLine}},
+        {"KELO_PLAYER=kelo", {{"KELO_PLAYER", "kelo"}}, {fullLibrary, keloLine}},
+        {"KELO_PLAYER=mpv", {{"KELO_PLAYER", "mpv"}}, {fullLibrary, mpvLine}},
+        {"an empty KELO_PLAYER", {{"KELO_PLAYER", ""}}, {fullLibrary, mpvLine}},
+    };
+    for (const auto& c : cases) {
+        const SelfTestRun run = selfTest({"KELO_PLAYER"}, c.environment);
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_EQ(run.lines, c.lines) << c.name << ": " << run.lines.join(" / ").toStdString();
+        EXPECT_EQ(run.stderrText, "") << c.name;
+    }
+
+    mpv.terminate();
+    ASSERT_TRUE(mpv.waitForFinished(10000));
+    ASSERT_TRUE(spinUntil([&] { return mpvStatus().isEmpty(); }, std::chrono::seconds(10)));
+    const SelfTestRun gone = selfTest({"KELO_PLAYER"});
+    EXPECT_EQ(gone.lines, QStringList{fullLibrary});
+    // The test's choice goes; the settings file was only read.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), R"({"player": "mpv", "accent": "blue"})");
+    file.close();
+    file.remove();
 }
 
 TEST_F(SelfTest, APlayerThatStopsAnsweringEndsAfterTheLibraryLine) {

@@ -6,26 +6,16 @@
 
 namespace kelo {
 
-AlbumGridModel::AlbumGridModel(QObject* parent) : ChangingRowsModel(parent) {}
+AlbumGridModel::AlbumGridModel(QObject* parent) : DeviceListModel(parent) {}
 
-void AlbumGridModel::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) disconnect(&device_->controller(), nullptr, this, nullptr);
-    device_ = device;
-    if (device_)
-        connect(&device_->controller(), &KeloController::albumsChanged, this,
-                &AlbumGridModel::reload);
-    emit deviceChanged();
-    reload();
+DeviceFollower::Connections AlbumGridModel::follow(KeloController& controller) {
+    return {connect(&controller, &KeloController::albumsChanged, this, &AlbumGridModel::reload)};
 }
 
 void AlbumGridModel::reload() {
-    std::vector<AlbumTile> tiles = device_ ? device_->controller().albums() : std::vector<AlbumTile>();
+    std::vector<AlbumTile> tiles =
+        device() ? device()->controller().albums() : std::vector<AlbumTile>();
     if (replaceList(tiles_, std::move(tiles))) emit countChanged();
-}
-
-int AlbumGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
@@ -48,8 +38,8 @@ QHash<int, QByteArray> AlbumGridModel::roleNames() const {
 }
 
 void AlbumGridModel::open(int row) {
-    if (!device_ || row < 0 || row >= count()) return;
-    device_->controller().push(Screen::album(tiles_[static_cast<std::size_t>(row)].key()));
+    if (!device() || row < 0 || row >= count()) return;
+    device()->controller().push(Screen::album(tiles_[static_cast<std::size_t>(row)].key()));
 }
 
 } // namespace kelo

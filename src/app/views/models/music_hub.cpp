@@ -4,22 +4,21 @@
 #include "app/library/library_store.h"
 #include "app/settings/app_settings.h"
 #include "app/views/device/device_model.h"
+#include "app/views/rules/assign_if_different.h"
 #include "app/views/rules/music_rules.h"
 
 #include <QCoreApplication>
 
 namespace kelo {
 
-MusicHub::MusicHub(QObject* parent) : QObject(parent) {}
+MusicHub::MusicHub(QObject* parent) : PageObject(parent) {}
 
-void MusicHub::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) disconnect(&device_->controller(), nullptr, this, nullptr);
-    device_ = device;
-    if (device_)
-        connect(&device_->controller(), &KeloController::musicTabChanged, this,
-                [this] { emit pivotChanged(tapping_); });
-    emit deviceChanged();
+DeviceFollower::Connections MusicHub::follow(KeloController& controller) {
+    return {connect(&controller, &KeloController::musicTabChanged, this,
+                    [this] { emit pivotChanged(tapping_); })};
+}
+
+void MusicHub::reload() {
     emit pivotChanged(false);
 }
 
@@ -44,8 +43,8 @@ QStringList MusicHub::names() const {
     QT_TRANSLATE_NOOP("kelo::MusicHub", "genres")};
 
 int MusicHub::selected() const {
-    if (!device_) return 0;
-    return static_cast<int>(allMusicTabs().indexOf(device_->controller().musicTab()));
+    if (!device()) return 0;
+    return static_cast<int>(allMusicTabs().indexOf(device()->controller().musicTab()));
 }
 
 QString MusicHub::pivot() const { return labels().value(selected()); }
@@ -58,9 +57,9 @@ QList<QColor> MusicHub::labelColors() const {
 }
 
 void MusicHub::select(int index) {
-    if (!device_ || index < 0 || index >= allMusicTabs().size()) return;
+    if (!device() || index < 0 || index >= allMusicTabs().size()) return;
     tapping_ = true;
-    device_->controller().setMusicTab(allMusicTabs().at(index));
+    device()->controller().setMusicTab(allMusicTabs().at(index));
     tapping_ = false;
 }
 
@@ -68,22 +67,19 @@ double MusicHub::stripOffset(double labelX, double rowWidth, double stripWidth) 
     return MusicRules::stripOffset(labelX, rowWidth, stripWidth);
 }
 
-PivotBody::PivotBody(QObject* parent) : QObject(parent) {}
+PivotBody::PivotBody(QObject* parent) : PageObject(parent) {}
 
-void PivotBody::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) disconnect(&device_->controller().library(), nullptr, this, nullptr);
-    device_ = device;
-    if (device_)
-        connect(&device_->controller().library(), &LibraryStore::statusChanged, this,
-                &PivotBody::changed);
+DeviceFollower::Connections PivotBody::follow(KeloController& controller) {
+    return {
+        connect(&controller.library(), &LibraryStore::statusChanged, this, &PivotBody::changed)};
+}
+
+void PivotBody::reload() {
     emit changed();
 }
 
 void PivotBody::setPivot(const QString& pivot) {
-    if (pivot == pivot_) return;
-    pivot_ = pivot;
-    emit changed();
+    if (assignIfDifferent(pivot_, pivot)) emit changed();
 }
 
 namespace {
@@ -97,7 +93,7 @@ MusicRules::HubContent contentOf(const Device* device, const QString& pivot) {
 } // namespace
 
 QString PivotBody::body() const {
-    switch (contentOf(device_, pivot_).body) {
+    switch (contentOf(device(), pivot_).body) {
     case MusicRules::HubBody::albumGrid: return QStringLiteral("albums");
     case MusicRules::HubBody::nameList: return QStringLiteral("names");
     case MusicRules::HubBody::songList: return QStringLiteral("songs");
@@ -106,6 +102,8 @@ QString PivotBody::body() const {
     return QStringLiteral("status");
 }
 
-QString PivotBody::statusText() const { return contentOf(device_, pivot_).statusText; }
+QString PivotBody::statusText() const {
+    return contentOf(device(), pivot_).statusText;
+}
 
 } // namespace kelo

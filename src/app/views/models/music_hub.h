@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/device/device_model.h"
+#include "app/views/models/page_object.h"
 
 #include <QColor>
 #include <QList>
@@ -14,10 +15,9 @@ namespace kelo {
 // The music hub's pivot header: the five labels with their colours, the selected pivot, and the
 // taps that select one. `pivotChanged` tells whether the change came from a tap here, whose
 // cross-fade is animated. UI thread only.
-class MusicHub : public QObject {
+class MusicHub : public kelo::PageObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY deviceChanged)
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
     // The labels as shown and read out, in the user's language.
     Q_PROPERTY(QStringList names READ names CONSTANT)
@@ -30,8 +30,6 @@ class MusicHub : public QObject {
 public:
     explicit MusicHub(QObject* parent = nullptr);
 
-    Device* device() const { return device_; }
-    void setDevice(Device* device);
     QStringList labels() const;
     QStringList names() const;
     int selected() const;
@@ -44,20 +42,20 @@ public:
     Q_INVOKABLE static double stripOffset(double labelX, double rowWidth, double stripWidth);
 
 signals:
-    void deviceChanged();
     void pivotChanged(bool tapped);
 
 private:
-    Device* device_ = nullptr;
+    Connections follow(KeloController& controller) override;
+    void reload() override;
+
     bool tapping_ = false;
 };
 
 // What one pivot's content shows for the library's status: "albums", "names", "songs" or
 // "status" with its line. UI thread only.
-class PivotBody : public QObject {
+class PivotBody : public kelo::PageObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY changed)
     Q_PROPERTY(QString pivot READ pivot WRITE setPivot NOTIFY changed)
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
@@ -65,8 +63,6 @@ class PivotBody : public QObject {
 public:
     explicit PivotBody(QObject* parent = nullptr);
 
-    Device* device() const { return device_; }
-    void setDevice(Device* device);
     const QString& pivot() const { return pivot_; }
     void setPivot(const QString& pivot);
     QString body() const;
@@ -76,7 +72,9 @@ signals:
     void changed();
 
 private:
-    Device* device_ = nullptr;
+    Connections follow(KeloController& controller) override;
+    void reload() override;
+
     QString pivot_;
 };
 

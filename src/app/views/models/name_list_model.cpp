@@ -7,36 +7,14 @@
 
 namespace kelo {
 
-NameListModel::NameListModel(QObject* parent) : ChangingRowsModel(parent) {}
-
-void NameListModel::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) disconnect(&device_->controller().library(), nullptr, this, nullptr);
-    device_ = device;
-    if (device_)
-        connect(&device_->controller().library(), &LibraryStore::catalogChanged, this,
-                &NameListModel::reload);
-    emit sourceChanged();
-    reload();
-}
-
-void NameListModel::setPivot(const QString& pivot) {
-    if (pivot == pivot_) return;
-    pivot_ = pivot;
-    emit sourceChanged();
-    reload();
-}
+NameListModel::NameListModel(QObject* parent) : DeviceListModel(parent) {}
 
 void NameListModel::reload() {
     const auto tab = musicTabFromRawValue(pivot_);
     std::vector<std::string> names;
-    if (device_ && tab)
-        names = MusicRules::pivotNames(*device_->controller().library().catalog(), *tab);
+    if (device() && tab)
+        names = MusicRules::pivotNames(*device()->controller().library().catalog(), *tab);
     if (replaceList(names_, std::move(names))) emit countChanged();
-}
-
-int NameListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
@@ -48,8 +26,8 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> NameListModel::roleNames() const { return {{NameRole, "name"}}; }
 
 void NameListModel::open(int row) {
-    if (!device_ || row < 0 || row >= count()) return;
-    KeloController& controller = device_->controller();
+    if (!device() || row < 0 || row >= count()) return;
+    KeloController& controller = device()->controller();
     const std::string& name = names_[static_cast<std::size_t>(row)];
     const QString text = QString::fromStdString(name);
     switch (musicTabFromRawValue(pivot_).value_or(MusicTab::albums)) {

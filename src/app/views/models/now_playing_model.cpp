@@ -13,36 +13,26 @@
 
 namespace kelo {
 
-NowPlayingModel::NowPlayingModel(QObject* parent) : QObject(parent) {
+NowPlayingModel::NowPlayingModel(QObject* parent) : PageObject(parent) {
     ticks_.setInterval(250);
     connect(&ticks_, &QTimer::timeout, this, &NowPlayingModel::progressChanged);
 }
 
-void NowPlayingModel::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) {
-        disconnect(&device_->controller().player(), nullptr, this, nullptr);
-        disconnect(&device_->controller().settings(), nullptr, this, nullptr);
-    }
-    device_ = device;
-    if (device_) {
-        const auto changed = [this] {
-            followPlayState();
-            emit stateChanged();
-            emit progressChanged();
-        };
-        connect(&device_->controller().player(), &PlayerModel::changed, this, changed,
-                Qt::QueuedConnection);
-        connect(&device_->controller().settings(), &AppSettings::changed, this, changed,
-                Qt::QueuedConnection);
-    }
+DeviceFollower::Connections NowPlayingModel::follow(KeloController& controller) {
+    return {connect(&controller.player(), &PlayerModel::changed, this, &NowPlayingModel::reload,
+                    Qt::QueuedConnection),
+            connect(&controller.settings(), &AppSettings::changed, this, &NowPlayingModel::reload,
+                    Qt::QueuedConnection)};
+}
+
+void NowPlayingModel::reload() {
     followPlayState();
     emit stateChanged();
     emit progressChanged();
 }
 
 bool NowPlayingModel::playing() const {
-    return device_ && device_->controller().player().state() == PlaybackState::playing;
+    return device() && device()->controller().player().state() == PlaybackState::playing;
 }
 
 void NowPlayingModel::followPlayState() {
@@ -54,8 +44,8 @@ void NowPlayingModel::followPlayState() {
 }
 
 double NowPlayingModel::position() const {
-    if (!device_) return 0;
-    const PlayerModel& player = device_->controller().player();
+    if (!device()) return 0;
+    const PlayerModel& player = device()->controller().player();
     return player.position(player.clock().now());
 }
 
@@ -68,14 +58,13 @@ double durationOf(const Device* device) {
 }
 
 QColor lit(const Device* device, bool on) {
-    return on && device ? accentColor(device->controller().settings().accent())
-                        : QColor(Qt::white);
+    return on && device ? accentColor(device->controller().settings().accent()) : QColor(Qt::white);
 }
 
 } // namespace
 
 double NowPlayingModel::progress() const {
-    return MusicRules::progressFraction(position(), durationOf(device_));
+    return MusicRules::progressFraction(position(), durationOf(device()));
 }
 
 QString NowPlayingModel::elapsedText() const {
@@ -83,23 +72,24 @@ QString NowPlayingModel::elapsedText() const {
 }
 
 QString NowPlayingModel::lengthText() const {
-    return QString::fromStdString(Format::clock(durationOf(device_)));
+    return QString::fromStdString(Format::clock(durationOf(device())));
 }
 
 double NowPlayingModel::volume() const {
-    return device_ ? device_->controller().player().volume() / 100.0 : 0;
+    return device() ? device()->controller().player().volume() / 100.0 : 0;
 }
 
 QColor NowPlayingModel::shuffleColor() const {
-    return lit(device_, device_ && device_->controller().player().shuffle());
+    return lit(device(), device() && device()->controller().player().shuffle());
 }
 
 QColor NowPlayingModel::repeatColor() const {
-    return lit(device_, device_ && device_->controller().player().repeatMode() != RepeatMode::off);
+    return lit(device(),
+               device() && device()->controller().player().repeatMode() != RepeatMode::off);
 }
 
 QString NowPlayingModel::repeatSymbol() const {
-    const bool one = device_ && device_->controller().player().repeatMode() == RepeatMode::one;
+    const bool one = device() && device()->controller().player().repeatMode() == RepeatMode::one;
     return one ? QStringLiteral("repeat.1") : QStringLiteral("repeat");
 }
 
@@ -112,68 +102,80 @@ double NowPlayingModel::playShift() const {
 }
 
 QString NowPlayingModel::hint() const {
-    const bool refused =
-        device_ && device_->controller().player().lastError() == QStringLiteral("permission");
-    return refused ? QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "allow Kelo HD to control Music in System "
-                                                 "Settings › Privacy › Automation.")
-                   : QCoreApplication::translate("kelo::NowPlayingModel",
-                                                 "nothing playing. pick something from music.");
+    if (!device())
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "nothing playing. pick something from music.");
+    const PlayerModel& player = device()->controller().player();
+    // The player's bus refused us: a sandbox or a bus policy keeps Kelo HD from its name.
+    if (player.lastError() == QStringLiteral("permission"))
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "allow Kelo HD to talk to org.mpris.MediaPlayer2.* in "
+                                           "its sandbox › permissions › session bus.");
+    // Only kelo-music is started when something is played; another player must be started.
+    if (player.state() == PlaybackState::off && !player.playerIsBuiltIn())
+        return QCoreApplication::translate("kelo::NowPlayingModel",
+                                           "%1 isn't running. start it, or pick another player.")
+            .arg(player.player());
+    return QCoreApplication::translate("kelo::NowPlayingModel",
+                                       "nothing playing. pick something from music.");
 }
 
 int NowPlayingModel::positionSeconds() const {
-    return static_cast<int>(std::clamp(position(), 0.0, durationOf(device_)));
+    return static_cast<int>(std::clamp(position(), 0.0, durationOf(device())));
 }
 
-int NowPlayingModel::lengthSeconds() const { return static_cast<int>(durationOf(device_)); }
+int NowPlayingModel::lengthSeconds() const {
+    return static_cast<int>(durationOf(device()));
+}
 
 int NowPlayingModel::volumePercent() const {
-    return device_ ? device_->controller().player().volume() : 0;
+    return device() ? device()->controller().player().volume() : 0;
 }
 
 void NowPlayingModel::stepPosition(int steps) {
-    if (!device_) return;
-    device_->controller().player().seek(steps * positionStep());
+    if (!device()) return;
+    device()->controller().player().seek(steps * positionStep());
     emit progressChanged();
 }
 
 void NowPlayingModel::stepVolume(int steps) {
-    if (device_) device_->controller().player().adjustVolume(steps * volumeStep());
+    if (device()) device()->controller().player().adjustVolume(steps * volumeStep());
 }
 
 void NowPlayingModel::seekTo(double fraction) {
-    if (!device_) return;
-    device_->controller().player().seek(
-        MusicRules::seekDelta(fraction, durationOf(device_), position()));
+    if (!device()) return;
+    device()->controller().player().seek(
+        MusicRules::seekDelta(fraction, durationOf(device()), position()));
     emit progressChanged();
 }
 
 void NowPlayingModel::setVolumeTo(double fraction) {
-    if (!device_) return;
-    PlayerModel& player = device_->controller().player();
+    if (!device()) return;
+    PlayerModel& player = device()->controller().player();
     player.adjustVolume(MusicRules::volumeDelta(fraction, player.volume()));
 }
 
 void NowPlayingModel::toggleShuffle() {
-    if (device_) device_->controller().player().setShuffle(!device_->controller().player().shuffle());
+    if (device())
+        device()->controller().player().setShuffle(!device()->controller().player().shuffle());
 }
 
 void NowPlayingModel::cycleRepeat() {
-    if (!device_) return;
-    PlayerModel& player = device_->controller().player();
+    if (!device()) return;
+    PlayerModel& player = device()->controller().player();
     player.setRepeat(InteractionRules::nextRepeatMode(player.repeatMode()));
 }
 
 void NowPlayingModel::playPause() {
-    if (device_) device_->controller().player().playPause();
+    if (device()) device()->controller().player().playPause();
 }
 
 void NowPlayingModel::previous() {
-    if (device_) device_->controller().player().previous();
+    if (device()) device()->controller().player().previous();
 }
 
 void NowPlayingModel::next() {
-    if (device_) device_->controller().player().next();
+    if (device()) device()->controller().player().next();
 }
 
 } // namespace kelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/device/device_model.h"
+#include "app/views/models/page_object.h"
 
 #include <QColor>
 #include <QObject>
@@ -14,10 +15,9 @@ namespace kelo {
 // The now-playing page's state and actions: progress read from the player every 0.25 s while it
 // plays, the transport cells' symbols and colours, the volume, the empty page's hint, and the
 // slider moves turned into seeks and volume changes. UI thread only.
-class NowPlayingModel : public QObject {
+class NowPlayingModel : public kelo::PageObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY progressChanged)
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY stateChanged)
@@ -39,9 +39,6 @@ class NowPlayingModel : public QObject {
 
 public:
     explicit NowPlayingModel(QObject* parent = nullptr);
-
-    Device* device() const { return device_; }
-    void setDevice(Device* device);
 
     double progress() const;
     QString elapsedText() const;
@@ -77,11 +74,14 @@ signals:
     void progressChanged();
 
 private:
+    Connections follow(KeloController& controller) override;
+    // Reads the player and the settings again: the state, the progress and whether it ticks.
+    void reload() override;
+
     bool playing() const;
     void followPlayState();
     double position() const;
 
-    Device* device_ = nullptr;
     QTimer ticks_;
 };
 

@@ -35,22 +35,17 @@ QStringList valueWords(const Device* device) {
 
 } // namespace
 
-SettingsRows::SettingsRows(QObject* parent) : QObject(parent) {}
+SettingsRows::SettingsRows(QObject* parent) : PageObject(parent) {}
 
-void SettingsRows::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) {
-        disconnect(&device_->controller().settings(), nullptr, this, nullptr);
-        disconnect(&device_->controller().player(), nullptr, this, nullptr);
-    }
-    device_ = device;
-    if (device_) {
-        KeloController& controller = device_->controller();
-        const auto changed = [this] { emit valuesChanged(); };
-        connect(&controller.settings(), &AppSettings::changed, this, changed, Qt::QueuedConnection);
-        connect(&controller.player(), &PlayerModel::shuffleChanged, this, changed);
-        connect(&controller.player(), &PlayerModel::repeatModeChanged, this, changed);
-    }
+DeviceFollower::Connections SettingsRows::follow(KeloController& controller) {
+    const auto changed = [this] { emit valuesChanged(); };
+    return {
+        connect(&controller.settings(), &AppSettings::changed, this, changed, Qt::QueuedConnection),
+        connect(&controller.player(), &PlayerModel::shuffleChanged, this, changed),
+        connect(&controller.player(), &PlayerModel::repeatModeChanged, this, changed)};
+}
+
+void SettingsRows::reload() {
     emit valuesChanged();
 }
 
@@ -65,7 +60,7 @@ QStringList SettingsRows::labels() const {
 }
 
 QStringList SettingsRows::values() const {
-    QStringList values = valueWords(device_);
+    QStringList values = valueWords(device());
     for (QString& value : values)
         value = DeviceTexts::upper(value, QLocale());
     return values;
@@ -73,8 +68,8 @@ QStringList SettingsRows::values() const {
 
 QList<int> SettingsRows::checkStates() const {
     constexpr int button = -1;
-    if (!device_) return {button, button, button, button, button, button, button};
-    const KeloController& controller = device_->controller();
+    if (!device()) return {button, button, button, button, button, button, button};
+    const KeloController& controller = device()->controller();
     const AppSettings& settings = controller.settings();
     const PlayerModel& player = controller.player();
     return {SettingValues::checkState(player.shuffle()),
@@ -88,15 +83,15 @@ QList<int> SettingsRows::checkStates() const {
 
 QStringList SettingsRows::descriptions() const {
     // An on/off row's check state says its value; repeat's three states need the word as well.
-    QStringList words = valueWords(device_);
+    QStringList words = valueWords(device());
     for (Row onOff : {shuffleRow, clickRow, hapticsRow})
         words[onOff].clear();
     return words;
 }
 
 void SettingsRows::activate(int row) {
-    if (!device_) return;
-    KeloController& controller = device_->controller();
+    if (!device()) return;
+    KeloController& controller = device()->controller();
     AppSettings& settings = controller.settings();
     PlayerModel& player = controller.player();
     switch (row) {
@@ -112,17 +107,12 @@ void SettingsRows::activate(int row) {
     case shellRow:
         settings.setShell(settings.shell() == Shell::black ? Shell::platinum : Shell::black);
         break;
-    case clickRow:
-        settings.setClickSound(!settings.clickSound());
-        break;
-    case hapticsRow:
-        settings.setHaptics(!settings.haptics());
-        break;
+    case clickRow: settings.setClickSound(!settings.clickSound()); break;
+    case hapticsRow: settings.setHaptics(!settings.haptics()); break;
     case lockRow:
-        device_->nav()->lock();
+        device()->nav()->lock();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

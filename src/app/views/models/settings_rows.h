@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/models/page_object.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -7,15 +9,12 @@
 
 namespace kelo {
 
-class Device;
-
 // The settings page's seven rows: labels, the current values in upper case (empty for "lock"),
 // both in the user's language, how a screen reader sees each row, and what a click on each does.
 // UI thread only.
-class SettingsRows : public QObject {
+class SettingsRows : public kelo::PageObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY valuesChanged)
     Q_PROPERTY(QStringList labels READ labels CONSTANT)
     Q_PROPERTY(QStringList values READ values NOTIFY valuesChanged)
     // For screen readers: the on/off rows and repeat are check boxes in these states (repeat with
@@ -27,8 +26,6 @@ class SettingsRows : public QObject {
 public:
     explicit SettingsRows(QObject* parent = nullptr);
 
-    Device* device() const { return device_; }
-    void setDevice(Device* device);
     QStringList labels() const;
     // "on"/"off", the repeat mode, the accent, the shell, "on"/"off" twice, and nothing.
     QStringList values() const;
@@ -42,7 +39,8 @@ signals:
     void valuesChanged();
 
 private:
-    Device* device_ = nullptr;
+    Connections follow(KeloController& controller) override;
+    void reload() override;
 };
 
 } // namespace kelo

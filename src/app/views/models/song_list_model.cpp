@@ -12,30 +12,12 @@
 
 namespace kelo {
 
-SongListModel::SongListModel(QObject* parent) : ChangingRowsModel(parent) {}
-
-void SongListModel::setDevice(Device* device) {
-    if (device == device_) return;
-    if (device_) disconnect(&device_->controller().library(), nullptr, this, nullptr);
-    device_ = device;
-    if (device_)
-        connect(&device_->controller().library(), &LibraryStore::catalogChanged, this,
-                &SongListModel::reload);
-    emit sourceChanged();
-    reload();
-}
-
-void SongListModel::setScreen(const ScreenRef& screen) {
-    if (screen == screen_) return;
-    screen_ = screen;
-    emit sourceChanged();
-    reload();
-}
+SongListModel::SongListModel(QObject* parent) : DeviceListModel(parent) {}
 
 void SongListModel::reload() {
     const QString oldTitle = title();
     std::shared_ptr<const Catalog> catalog =
-        device_ ? device_->controller().library().catalog() : Catalog::empty();
+        device() ? device()->controller().library().catalog() : Catalog::empty();
     const TrackList tracks = MusicRules::pageTracks(*catalog, screen_.screen());
     const TrackList old = tracks_;
     const auto changes = RowChanges::between(
@@ -58,7 +40,7 @@ void SongListModel::reload() {
 }
 
 QString SongListModel::title() const {
-    return device_ ? device_->controller().title(screen_.screen()) : QString();
+    return device() ? device()->controller().title(screen_.screen()) : QString();
 }
 
 QString SongListModel::coverTrackId() const {
@@ -67,10 +49,6 @@ QString SongListModel::coverTrackId() const {
 
 QString SongListModel::albumArtistCaps() const {
     return DeviceTexts::upper(screen_.albumArtist(), QLocale());
-}
-
-int SongListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
 }
 
 QVariant SongListModel::data(const QModelIndex& index, int role) const {
@@ -95,12 +73,12 @@ QHash<int, QByteArray> SongListModel::roleNames() const {
 }
 
 void SongListModel::play(int row) {
-    if (!device_ || row < 0 || row >= count()) return;
-    device_->controller().play(MusicRules::songTap(*catalog_, screen_.screen(), tracks_, row));
+    if (!device() || row < 0 || row >= count()) return;
+    device()->controller().play(MusicRules::songTap(*catalog_, screen_.screen(), tracks_, row));
 }
 
 void SongListModel::shuffleAll() {
-    if (device_) device_->controller().play(PlayRequest::shuffleAll());
+    if (device()) device()->controller().play(PlayRequest::shuffleAll());
 }
 
 } // namespace kelo

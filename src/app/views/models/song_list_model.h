@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/views/device/device_model.h"
-#include "app/views/models/row_changes.h"
+#include "app/views/models/device_list_model.h"
 #include "app/views/rules/screen_ref.h"
 #include "core/catalog.h"
 
@@ -15,12 +15,10 @@ namespace kelo {
 // The songs a page lists, straight from the library's current catalog (the hub's songs pivot for
 // the music screen, else the album's, artist's, genre's or playlist's), and what a tap on one
 // plays. A new catalog changes only the rows that differ. UI thread only.
-class SongListModel : public kelo::ChangingRowsModel {
+class SongListModel : public kelo::DeviceListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kelo::Device* device READ device WRITE setDevice NOTIFY sourceChanged)
     Q_PROPERTY(kelo::ScreenRef screen READ screen WRITE setScreen NOTIFY sourceChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The page title: the playlist's name, the artist, the genre or the album title.
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     // The id of the first song, for the album's artwork; empty without songs.
@@ -34,16 +32,13 @@ public:
 
     explicit SongListModel(QObject* parent = nullptr);
 
-    Device* device() const { return device_; }
     const ScreenRef& screen() const { return screen_; }
-    void setDevice(Device* device);
-    void setScreen(const ScreenRef& screen);
-    int count() const { return static_cast<int>(tracks_.size()); }
+    void setScreen(const ScreenRef& screen) { setSource(screen_, screen); }
+    int count() const override { return static_cast<int>(tracks_.size()); }
     QString title() const;
     QString coverTrackId() const;
     QString albumArtistCaps() const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -53,14 +48,11 @@ public:
     Q_INVOKABLE void shuffleAll();
 
 signals:
-    void sourceChanged();
-    void countChanged();
     void titleChanged();
 
 private:
-    void reload();
+    void reload() override;
 
-    Device* device_ = nullptr;
     ScreenRef screen_;
     std::shared_ptr<const Catalog> catalog_ = Catalog::empty();
     TrackList tracks_;

@@ -28,33 +28,11 @@ void ArtSquare::setImage(const Picture& image) {
 
 void ArtSquare::setLibrary(QObject* library) {
     auto* store = qobject_cast<LibraryStore*>(library);
-    if (store == library_) return;
-    library_ = store;
-    emit sourceChanged();
-    if (isComponentComplete()) startLoad();
-    update();
+    if (setLook(library_, store, &ArtSquare::sourceChanged) && isComponentComplete()) startLoad();
 }
 
 void ArtSquare::setTrackId(const QString& id) {
-    if (id == trackId_) return;
-    trackId_ = id;
-    emit sourceChanged();
-    if (isComponentComplete()) startLoad();
-    update();
-}
-
-void ArtSquare::setMaxPixel(int pixels) {
-    if (pixels == maxPixel_) return;
-    maxPixel_ = pixels;
-    emit sourceChanged();
-    update();
-}
-
-void ArtSquare::setSeed(const QString& seed) {
-    if (seed == seed_) return;
-    seed_ = seed;
-    emit seedChanged();
-    update();
+    if (setLook(trackId_, id, &ArtSquare::sourceChanged) && isComponentComplete()) startLoad();
 }
 
 void ArtSquare::componentComplete() {
@@ -64,10 +42,13 @@ void ArtSquare::componentComplete() {
 
 void ArtSquare::startLoad() {
     const int generation = ++loadGeneration_;
+    loading_ = false;
     if (!image_.isNull() || trackId_.isEmpty() || !library_) return;
+    loading_ = true;
     library_->thumbnail(trackId_, maxPixel_, this, [this, generation](const QImage& result) {
         // A load overtaken by a newer track's is dropped.
         if (generation != loadGeneration_) return;
+        loading_ = false;
         loaded_ = result;
         emit pictureChanged();
         update();

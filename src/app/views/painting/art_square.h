@@ -41,8 +41,11 @@ public:
     void setImage(const Picture& image);
     void setLibrary(QObject* library);
     void setTrackId(const QString& id);
-    void setMaxPixel(int pixels);
-    void setSeed(const QString& seed);
+    void setMaxPixel(int pixels) { setLook(maxPixel_, pixels, &ArtSquare::sourceChanged); }
+    void setSeed(const QString& seed) { setLook(seed_, seed, &ArtSquare::seedChanged); }
+
+    // Whether a thumbnail it asked the library for has not come yet.
+    bool loading() const { return loading_; }
 
     // The picture to show now; null for the placeholder. Reads the store's memory cache only.
     QImage picture() const;
@@ -72,6 +75,7 @@ private:
     QString seed_;
     std::optional<QImage> loaded_;
     int loadGeneration_ = 0;
+    bool loading_ = false;
 };
 
 } // namespace kelo

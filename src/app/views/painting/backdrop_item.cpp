@@ -11,25 +11,15 @@ Backdrop::Backdrop(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 QObject* Backdrop::library() const { return library_.data(); }
 
 void Backdrop::setLibrary(QObject* library) {
-    auto* store = qobject_cast<LibraryStore*>(library);
-    if (store == library_) return;
-    library_ = store;
+    if (!assignIfDifferent(library_, qobject_cast<LibraryStore*>(library))) return;
     emit sourceChanged();
     if (isComponentComplete()) startLoad();
 }
 
 void Backdrop::setTrackId(const QString& id) {
-    if (id == trackId_) return;
-    trackId_ = id;
+    if (!assignIfDifferent(trackId_, id)) return;
     emit sourceChanged();
     if (isComponentComplete()) startLoad();
-}
-
-void Backdrop::setAccent(const QColor& accent) {
-    if (accent == accent_) return;
-    accent_ = accent;
-    emit accentChanged();
-    update();
 }
 
 void Backdrop::componentComplete() {

@@ -32,7 +32,7 @@ public:
     bool showsThumbnail() const { return !tiny_.isNull(); }
     void setLibrary(QObject* library);
     void setTrackId(const QString& id);
-    void setAccent(const QColor& accent);
+    void setAccent(const QColor& accent) { setLook(accent_, accent, &Backdrop::accentChanged); }
     void paint(QPainter* painter) override;
 
     // The backdrop of `tiny` (or of the accent when it is null) over `bounds`.

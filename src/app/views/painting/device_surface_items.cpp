@@ -30,20 +30,6 @@ void setUp(QQuickPaintedItem& item) {
 
 DeviceBody::DeviceBody(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
 
-void DeviceBody::setFill(const QList<QColor>& colors) {
-    if (colors == fill_) return;
-    fill_ = colors;
-    emit appearanceChanged();
-    update();
-}
-
-void DeviceBody::setRim(const QList<QColor>& colors) {
-    if (colors == rim_) return;
-    rim_ = colors;
-    emit appearanceChanged();
-    update();
-}
-
 void DeviceBody::paintBody(QPainter& painter, QSizeF size, const QList<QColor>& fill,
                            const QList<QColor>& rim) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -81,26 +67,14 @@ void GlassFront::paintGlass(QPainter& painter, QSizeF size) {
     painter.fillPath(glass, glare);
 }
 
-// The item reaches 10 points below the glass frame, for the tab.
+// The item reaches `margin` around the glass frame, for the outline's outer half, and 10 points
+// further down, for the tab.
 void GlassFront::paint(QPainter* painter) {
-    paintGlass(*painter, QSizeF(width(), height() - 10));
+    painter->translate(margin, margin);
+    paintGlass(*painter, QSizeF(width() - 2 * margin, height() - 2 * margin - 10));
 }
 
 ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
-
-void ScreenBezel::setGlassOffset(QPointF offset) {
-    if (offset == glassOffset_) return;
-    glassOffset_ = offset;
-    emit glassOffsetChanged();
-    update();
-}
-
-void ScreenBezel::setGlassSize(QSizeF size) {
-    if (size == glassSize_) return;
-    glassSize_ = size;
-    emit glassOffsetChanged();
-    update();
-}
 
 void ScreenBezel::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -115,11 +89,18 @@ void ScreenBezel::paint(QPainter* painter) {
     painter->fillPath(corners, fill);
 }
 
-ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+ChinFace::ChinFace(QQuickItem* parent) : ScaledPaintedItem(parent) {
+    setUp(*this);
+}
+
+QRectF ChinFace::circle() const {
+    const double half = outlineWidth / 2;
+    return QRectF(QPointF(0, 0), size()).adjusted(half, half, -half, -half);
+}
 
 void ChinFace::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(QPointF(0, 0), size());
+    const QRectF bounds = circle();
     QLinearGradient fill(bounds.topLeft(), bounds.bottomLeft());
     fill.setColorAt(0, withAlpha(Qt::black, 0.22));
     fill.setColorAt(1, withAlpha(Qt::black, 0.06));
@@ -127,40 +108,20 @@ void ChinFace::paint(QPainter* painter) {
     painter->setBrush(fill);
     painter->drawEllipse(bounds);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(withAlpha(Qt::white, 0.35), 0.8));
-    painter->drawEllipse(bounds.adjusted(0.4, 0.4, -0.4, -0.4));
+    painter->setPen(QPen(withAlpha(Qt::white, 0.35), outlineWidth));
+    painter->drawEllipse(bounds);
 }
 
 bool ChinFace::contains(const QPointF& point) const {
-    const QPointF centre(width() / 2, height() / 2);
-    const double rx = width() / 2, ry = height() / 2;
+    const QRectF bounds = circle();
+    const QPointF centre = bounds.center();
+    const double rx = bounds.width() / 2, ry = bounds.height() / 2;
     if (rx <= 0 || ry <= 0) return false;
     const double dx = (point.x() - centre.x()) / rx, dy = (point.y() - centre.y()) / ry;
     return dx * dx + dy * dy <= 1;
 }
 
 Circle::Circle(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
-
-void Circle::setStrokeColor(const QColor& color) {
-    if (color == stroke_) return;
-    stroke_ = color;
-    emit lookChanged();
-    update();
-}
-
-void Circle::setFillColor(const QColor& color) {
-    if (color == fill_) return;
-    fill_ = color;
-    emit lookChanged();
-    update();
-}
-
-void Circle::setLineWidth(double width) {
-    if (width == lineWidth_) return;
-    lineWidth_ = width;
-    emit lookChanged();
-    update();
-}
 
 void Circle::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -176,20 +137,6 @@ void Circle::paint(QPainter* painter) {
 namespace kelo {
 
 Glare::Glare(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
-
-void Glare::setStrength(double strength) {
-    if (strength == strength_) return;
-    strength_ = strength;
-    emit lookChanged();
-    update();
-}
-
-void Glare::setEnd(QPointF end) {
-    if (end == end_) return;
-    end_ = end;
-    emit lookChanged();
-    update();
-}
 
 void Glare::paint(QPainter* painter) {
     QLinearGradient gradient(QPointF(0, 0), QPointF(end_.x() * width(), end_.y() * height()));

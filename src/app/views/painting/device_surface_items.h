@@ -23,8 +23,12 @@ public:
     explicit DeviceBody(QQuickItem* parent = nullptr);
     const QList<QColor>& fill() const { return fill_; }
     const QList<QColor>& rim() const { return rim_; }
-    void setFill(const QList<QColor>& colors);
-    void setRim(const QList<QColor>& colors);
+    void setFill(const QList<QColor>& colors) {
+        setLook(fill_, colors, &DeviceBody::appearanceChanged);
+    }
+    void setRim(const QList<QColor>& colors) {
+        setLook(rim_, colors, &DeviceBody::appearanceChanged);
+    }
     void paint(QPainter* painter) override;
 
     static void paintBody(QPainter& painter, QSizeF size, const QList<QColor>& fill,
@@ -39,12 +43,16 @@ private:
 };
 
 // The glass front: the glass outline filled with its dark diagonal gradient, stroked in white at
-// 0.14 and lit by a glare towards the top-leading corner. UI thread only.
+// 0.14 (centred on the outline) and lit by a glare towards the top-leading corner. The item
+// reaches `margin` points beyond the glass frame on every side, so that the outline's outer half
+// is drawn. UI thread only.
 class GlassFront : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    static constexpr double margin = 1;
+
     explicit GlassFront(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
 
@@ -52,7 +60,8 @@ public:
 };
 
 // The glass around the screen's rounded corners (radius 4), painted over the screen's content as
-// its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread only.
+// its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread
+// only.
 class ScreenBezel : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -64,8 +73,10 @@ public:
     explicit ScreenBezel(QQuickItem* parent = nullptr);
     QPointF glassOffset() const { return glassOffset_; }
     QSizeF glassSize() const { return glassSize_; }
-    void setGlassOffset(QPointF offset);
-    void setGlassSize(QSizeF size);
+    void setGlassOffset(QPointF offset) {
+        setLook(glassOffset_, offset, &ScreenBezel::glassOffsetChanged);
+    }
+    void setGlassSize(QSizeF size) { setLook(glassSize_, size, &ScreenBezel::glassOffsetChanged); }
     void paint(QPainter* painter) override;
 
 signals:
@@ -77,16 +88,22 @@ private:
 };
 
 // A chin button's face: a circle with a black vertical gradient (0.22 to 0.06) and a white
-// outline at 0.35. UI thread only.
+// outline at 0.35, 0.8 wide and centred on the circle. The circle lies half the outline's width
+// inside the item, so that the outline's outer half is drawn. UI thread only.
 class ChinFace : public kelo::ScaledPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
 public:
+    static constexpr double outlineWidth = 0.8;
+
     explicit ChinFace(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
     // Only the circle: a button masked by its face takes presses inside the circle alone.
     bool contains(const QPointF& point) const override;
+
+private:
+    QRectF circle() const;
 };
 
 // A circle stroked (centred on its outline) in `color` with `lineWidth`, optionally filled.
@@ -102,9 +119,9 @@ public:
     QColor strokeColor() const { return stroke_; }
     QColor fillColor() const { return fill_; }
     double lineWidth() const { return lineWidth_; }
-    void setStrokeColor(const QColor& color);
-    void setFillColor(const QColor& color);
-    void setLineWidth(double width);
+    void setStrokeColor(const QColor& color) { setLook(stroke_, color, &Circle::lookChanged); }
+    void setFillColor(const QColor& color) { setLook(fill_, color, &Circle::lookChanged); }
+    void setLineWidth(double width) { setLook(lineWidth_, width, &Circle::lookChanged); }
     void paint(QPainter* painter) override;
 
 signals:
@@ -132,8 +149,8 @@ public:
     explicit Glare(QQuickItem* parent = nullptr);
     double strength() const { return strength_; }
     QPointF end() const { return end_; }
-    void setStrength(double strength);
-    void setEnd(QPointF end);
+    void setStrength(double strength) { setLook(strength_, strength, &Glare::lookChanged); }
+    void setEnd(QPointF end) { setLook(end_, end, &Glare::lookChanged); }
     void paint(QPainter* painter) override;
 
 signals:

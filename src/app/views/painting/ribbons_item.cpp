@@ -1,32 +1,129 @@
 #include "app/views/painting/ribbons_item.h"
 
 #include "app/views/painting/one_thread_paint.h"
+#include "app/views/painting/scaled_window.h"
 #include "app/views/rules/ribbons.h"
 
 #include <QDateTime>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 namespace kelo {
 
-RibbonCanvas::RibbonCanvas(QQuickItem* parent) : ScaledPaintedItem(parent) {
-    setAntialiasing(true);
+RibbonCanvas::RibbonCanvas(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::NoButton);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, &RibbonCanvas::painted);
 }
+
+// A picture still painting is let go: its thread finishes it for nobody.
+RibbonCanvas::~RibbonCanvas() = default;
 
 void RibbonCanvas::setTime(double time) {
     if (time == time_) return;
     time_ = time;
     emit timeChanged();
+    paintNext();
+}
+
+RibbonCanvas::Request RibbonCanvas::wanted() const {
+    return {size(), time_, ScaledWindow::pixelsPerPoint(window())};
+}
+
+void RibbonCanvas::paintNext() {
+    if (!window() || size().isEmpty() || watcher_.isRunning()) return;
+    const Request next = wanted();
+    if (next == pictured_) return;
+    painting_ = next;
+    // On the global pool, whose threads fill a path in one go.
+    watcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [next] {
+        return RibbonPicture::paint(next.size, next.time, next.pixelsPerPoint);
+    }));
+}
+
+void RibbonCanvas::painted() {
+    const Request done = painting_;
+    if (watcher_.future().isResultReadyAt(0)) {
+        const RibbonPicture picture = watcher_.result();
+        // A picture of an old size or scale is of no use; the one for now is painted next.
+        if (done.size == size() && done.pixelsPerPoint == ScaledWindow::pixelsPerPoint(window())) {
+            pictured_ = done;
+            show(picture, done.time);
+        }
+    }
+    paintNext();
+}
+
+void RibbonCanvas::show(const RibbonPicture& picture, double time) {
+    picture_ = picture;
+    newPicture_ = true;
     update();
+    if (time != shownTime_) {
+        shownTime_ = time;
+        emit shownTimeChanged();
+    }
 }
 
-// The painter draws on the node's raster pixmap, an image underneath; the GUI thread waits while
-// the pool thread uses it.
-void RibbonCanvas::paint(QPainter* painter) {
-    const QSizeF size = this->size();
-    const double t = time_;
-    paintOnOneThread([painter, size, t] { Ribbons::draw(*painter, size, t); });
+void RibbonCanvas::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-double RibbonCanvas::now() { return Ribbons::referenceTime(QDateTime::currentDateTimeUtc()); }
+void RibbonCanvas::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange) return;
+    disconnect(scaleConnection_);
+    if (auto* shown = qobject_cast<ScaledWindow*>(value.window))
+        scaleConnection_ =
+            connect(shown, &ScaledWindow::deviceScaleChanged, this, [this] { update(); });
+}
+
+QSGNode* RibbonCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<QSGImageNode*>(old);
+    const Request now = wanted();
+    if (now.size.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    // The first picture, or the first of a new size or scale: painted now, as the frame waits.
+    if (pictured_.size != now.size || pictured_.pixelsPerPoint != now.pixelsPerPoint) {
+        RibbonPicture picture;
+        paintOnOneThread(
+            [&] { picture = RibbonPicture::paint(now.size, now.time, now.pixelsPerPoint); });
+        pictured_ = now;
+        picture_ = picture;
+        newPicture_ = true;
+        if (now.time != shownTime_) {
+            shownTime_ = now.time;
+            QMetaObject::invokeMethod(this, &RibbonCanvas::shownTimeChanged, Qt::QueuedConnection);
+        }
+    }
+    if (picture_.image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        newPicture_ = true;
+    }
+    if (newPicture_) {
+        // Opaque: the scene graph draws nothing under it.
+        node->setTexture(window()->createTextureFromImage(picture_.image));
+        newPicture_ = false;
+    }
+    node->setRect(picture_.area);
+    // Pixel on pixel at a whole number of pixels a point; filtered between.
+    node->setFiltering(now.pixelsPerPoint == std::round(now.pixelsPerPoint) ? QSGTexture::Nearest
+                                                                            : QSGTexture::Linear);
+    return node;
+}
+
+double RibbonCanvas::now() {
+    return Ribbons::referenceTime(QDateTime::currentDateTimeUtc());
+}
 
 } // namespace kelo

@@ -1,31 +1,64 @@
 #pragma once
 
-#include "app/views/painting/scaled_painted_item.h"
+#include "app/views/painting/ribbon_picture.h"
 
+#include <QFutureWatcher>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace kelo {
 
-// The lock screen's ribbon canvas at time `time` (seconds since 2001-01-01 UTC). UI thread only.
-class RibbonCanvas : public kelo::ScaledPaintedItem {
+// The lock screen's ribbon canvas at time `time` (seconds since 2001-01-01 UTC), over black. Each
+// new time's picture is painted on a pool thread while the GUI thread goes on; the canvas shows
+// the newest picture painted, and a time set while one is painting is painted next (the times
+// between are skipped). Only the first picture, and one for a new size or scale, is painted
+// while the GUI thread waits. UI thread only.
+class RibbonCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+    // The time of the picture shown: `time`, once its picture is painted.
+    Q_PROPERTY(double shownTime READ shownTime NOTIFY shownTimeChanged)
 
 public:
     explicit RibbonCanvas(QQuickItem* parent = nullptr);
+    ~RibbonCanvas() override;
     double time() const { return time_; }
     void setTime(double time);
-    void paint(QPainter* painter) override;
+    double shownTime() const { return shownTime_; }
 
     // Now, on the ribbons' time base.
     Q_INVOKABLE static double now();
 
 signals:
     void timeChanged();
+    void shownTimeChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    struct Request {
+        QSizeF size;
+        double time = 0;
+        double pixelsPerPoint = 0;
+        bool operator==(const Request&) const = default;
+    };
+    Request wanted() const;
+    void paintNext();
+    void painted();
+    void show(const RibbonPicture& picture, double time);
+
     double time_ = 0;
+    double shownTime_ = 0;
+    RibbonPicture picture_;
+    Request pictured_; // what picture_ shows
+    Request painting_; // what the pool thread paints
+    bool newPicture_ = false;
+    QFutureWatcher<RibbonPicture> watcher_;
+    QMetaObject::Connection scaleConnection_;
 };
 
 } // namespace kelo

@@ -33,7 +33,7 @@ void ScaledPaintedItem::updateTextureSize() {
         if (!textureSize().isEmpty()) setTextureSize(QSize());
         return;
     }
-    const double scale = shown->deviceScale() * shown->effectiveDevicePixelRatio();
+    const double scale = ScaledWindow::pixelsPerPoint(shown);
     setTextureSize(QSize(static_cast<int>(std::ceil(width() * scale)),
                          static_cast<int>(std::ceil(height() * scale))));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/rules/assign_if_different.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +20,16 @@ public:
     explicit ScaledPaintedItem(QQuickItem* parent = nullptr);
 
 protected:
+    // Sets `field` to `value` and, when that changes it, announces `changed` and repaints. Returns
+    // whether it changed.
+    template <typename Item, typename Field, typename Value>
+    bool setLook(Field& field, const Value& value, void (Item::*changed)()) {
+        if (!assignIfDifferent(field, value)) return false;
+        emit(static_cast<Item*>(this)->*changed)();
+        update();
+        return true;
+    }
+
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 

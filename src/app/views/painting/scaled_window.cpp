@@ -8,4 +8,10 @@ void ScaledWindow::setDeviceScale(double scale) {
     emit deviceScaleChanged();
 }
 
+double ScaledWindow::pixelsPerPoint(const QQuickWindow* window) {
+    if (!window) return 1;
+    const auto* scaled = qobject_cast<const ScaledWindow*>(window);
+    return (scaled ? scaled->deviceScale() : 1.0) * window->effectiveDevicePixelRatio();
+}
+
 } // namespace kelo

@@ -15,6 +15,8 @@ public:
     using QQuickWindow::QQuickWindow;
 
     double deviceScale() const { return deviceScale_; }
+    // The window's pixels to a point of the device: its scale times the screen's pixel ratio.
+    static double pixelsPerPoint(const QQuickWindow* window);
 
 signals:
     void deviceScaleChanged();

@@ -1,5 +1,7 @@
 #include "app/views/painting/shadow_image.h"
 
+#include "app/views/rules/device_geometry.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -31,17 +33,9 @@ void boxBlur(float* line, int count, int stride, int half, std::vector<float>& s
         line[i * stride] = scratch[static_cast<std::size_t>(i)];
 }
 
-} // namespace
-
-QImage make(QSize caster, double radius, const QColor& color) {
-    const int grow = spread(radius);
-    const int width = caster.width() + 2 * grow;
-    const int height = caster.height() + 2 * grow;
-    if (caster.isEmpty()) return {};
-    std::vector<float> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    for (int y = grow; y < grow + caster.height(); ++y)
-        std::fill_n(coverage.begin() + static_cast<std::ptrdiff_t>(y) * width + grow,
-                    caster.width(), 1.0f);
+// `coverage` (width × height values, 0 to 1) blurred and painted in `color`.
+QImage blurred(std::vector<float> coverage, int width, int height, double radius,
+               const QColor& color) {
     // Three box blurs of this width approach a Gaussian of deviation sigma.
     const double sigma = radius / 2;
     const int half = static_cast<int>(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) / 2 - 0.5));
@@ -66,24 +60,50 @@ QImage make(QSize caster, double radius, const QColor& color) {
     return image;
 }
 
+} // namespace
+
+QImage make(QSize caster, double radius, const QColor& color) {
+    const int grow = spread(radius);
+    const int width = caster.width() + 2 * grow;
+    const int height = caster.height() + 2 * grow;
+    if (caster.isEmpty()) return {};
+    std::vector<float> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                0);
+    for (int y = grow; y < grow + caster.height(); ++y)
+        std::fill_n(coverage.begin() + static_cast<std::ptrdiff_t>(y) * width + grow,
+                    caster.width(), 1.0f);
+    return blurred(std::move(coverage), width, height, radius, color);
+}
+
+QImage ofPath(QSize size, const QPainterPath& caster, double radius, const QColor& color) {
+    if (size.isEmpty()) return {};
+    QImage shape(size, QImage::Format_Alpha8);
+    shape.fill(0);
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(caster, Qt::black);
+    painter.end();
+    std::vector<float> coverage(static_cast<std::size_t>(size.width()) *
+                                static_cast<std::size_t>(size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* row = shape.constScanLine(y);
+        for (int x = 0; x < size.width(); ++x)
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width()) +
+                     static_cast<std::size_t>(x)] = static_cast<float>(row[x]) / 255.0f;
+    }
+    return blurred(std::move(coverage), size.width(), size.height(), radius, color);
+}
+
 } // namespace ShadowImage
 
 ArtShadow::ArtShadow(QQuickItem* parent) : ScaledPaintedItem(parent) {}
 
 void ArtShadow::setRadius(double radius) {
-    if (radius == radius_) return;
-    radius_ = radius;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(radius_, radius, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::setColor(const QColor& color) {
-    if (color == color_) return;
-    color_ = color;
-    madeFor_ = {};
-    emit lookChanged();
-    update();
+    if (setLook(color_, color, &ArtShadow::lookChanged)) madeFor_ = {};
 }
 
 void ArtShadow::paint(QPainter* painter) {
@@ -96,6 +116,39 @@ void ArtShadow::paint(QPainter* painter) {
     }
     if (made_.isNull()) return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, width(), height()), made_);
+}
+
+WindowShadow::WindowShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void WindowShadow::setBody(const QRectF& body) {
+    if (body == body_) return;
+    body_ = body;
+    emit bodyChanged();
+    update();
+}
+
+QImage WindowShadow::make(QSize size, const QRectF& body) {
+    if (size.isEmpty() || body.isEmpty()) return {};
+    const double scale = body.width() / DeviceGeometry::designWidth;
+    const QPainterPath caster = DeviceGeometry::continuousRoundedRect(
+        body.translated(0, DeviceGeometry::shadowOffset * scale), 38 * scale);
+    return ShadowImage::ofPath(size, caster, DeviceGeometry::shadowBlur * scale,
+                               QColor::fromRgbF(0, 0, 0, DeviceGeometry::shadowOpacity));
+}
+
+void WindowShadow::paint(QPainter* painter) {
+    const qreal ratio = painter->deviceTransform().m11();
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    const QRectF body(body_.topLeft() * ratio, body_.size() * ratio);
+    if (pixels != madeSize_ || body != madeBody_) {
+        made_ = make(pixels, body);
+        madeSize_ = pixels;
+        madeBody_ = body;
+    }
+    if (made_.isNull()) return;
     painter->drawImage(QRectF(0, 0, width(), height()), made_);
 }
 

@@ -17,20 +17,6 @@ Symbol::Symbol(QQuickItem* parent) : ScaledPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
-void Symbol::setName(const QString& name) {
-    if (name == name_) return;
-    name_ = name;
-    emit lookChanged();
-    update();
-}
-
-void Symbol::setColor(const QColor& color) {
-    if (color == color_) return;
-    color_ = color;
-    emit lookChanged();
-    update();
-}
-
 QImage Symbol::render(const QString& name, QSize pixels, const QColor& color) {
     if (name.isEmpty()) return {};
     const QString path = SymbolImages::iconPath(name);

@@ -20,8 +20,8 @@ public:
     explicit Symbol(QQuickItem* parent = nullptr);
     const QString& name() const { return name_; }
     QColor color() const { return color_; }
-    void setName(const QString& name);
-    void setColor(const QColor& color);
+    void setName(const QString& name) { setLook(name_, name, &Symbol::lookChanged); }
+    void setColor(const QColor& color) { setLook(color_, color, &Symbol::lookChanged); }
     void paint(QPainter* painter) override;
 
     // The symbol drawn at `pixels` × `pixels` in `color`; a null image for an unknown name.

@@ -26,6 +26,25 @@ double fittingScale(QSizeF size) {
     return std::max(0.0, std::min(size.width() / designWidth, size.height() / designHeight));
 }
 
+QMargins shadowMargins(double scale) {
+    if (!std::isfinite(scale) || scale <= 0) scale = 1.0;
+    // Three deviations of the blur hold all but a trace of it.
+    const double reach = 1.5 * shadowBlur;
+    const auto side = [scale](double points) {
+        return static_cast<int>(std::ceil(std::max(points, 0.0) * scale));
+    };
+    return {side(reach), side(reach - shadowOffset), side(reach), side(reach + shadowOffset)};
+}
+
+QPoint placedInside(QPoint position, QSize size, const QRect& area) {
+    const auto along = [](int at, int length, int start, int available) {
+        if (length >= available) return start;
+        return std::clamp(at, start, start + available - length);
+    };
+    return {along(position.x(), size.width(), area.left(), area.width()),
+            along(position.y(), size.height(), area.top(), area.height())};
+}
+
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius) {
     QPainterPath path;
     const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QPainterPath>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 
@@ -21,6 +23,22 @@ double fittingScale(QSizeF size);
 // A rounded rectangle whose corners ease into the sides (a superellipse-like curve inside
 // `radius` rather than a quarter circle).
 QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
+
+// Where a compositor shows the window's transparency, the window holds the device's shadow in a
+// margin around the body: the body's outline, `shadowOffset` points lower, blurred by a Gaussian
+// of deviation `shadowBlur` / 2, black at `shadowOpacity` where it is whole.
+inline constexpr double shadowBlur = 24;
+inline constexpr double shadowOffset = 8;
+inline constexpr double shadowOpacity = 0.6;
+
+// The margin around the body that holds the shadow at `scale`, in whole window pixels (points at
+// that scale): as far as the blur reaches, less the offset at the top and more at the bottom.
+QMargins shadowMargins(double scale);
+
+// Where a window of `size` at `position` stands inside `area` (a screen's work area): where it
+// is if it fits there, else moved the least along each side that does not fit, the top-left
+// corner kept inside when the window is larger than the area.
+QPoint placedInside(QPoint position, QSize size, const QRect& area);
 
 // The glass: rounded top corners of radius 30, square bottom corners 6 points above the bottom
 // edge and a centred tab reaching 10 points below it.

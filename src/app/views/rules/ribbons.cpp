@@ -9,15 +9,19 @@ namespace kelo::Ribbons {
 
 const std::array<QColor, count>& colors() {
     static const std::array<QColor, count> table{
-        QColor(255, 45, 111), QColor(255, 176, 0),  QColor(25, 211, 197), QColor(106, 61, 255),
+        QColor(255, 45, 111), QColor(255, 176, 0), QColor(25, 211, 197), QColor(106, 61, 255),
         QColor(166, 226, 46), QColor(255, 90, 31), QColor(27, 161, 226)};
     return table;
 }
 
 QPainterPath path(int index, QSizeF size, double t) {
     const double w = size.width(), h = size.height();
-    const double phi = 0.35 * t + 0.9 * index;
-    const double psi = 0.7 * phi;
+    // The phases taken modulo a turn first: at a time of some hundred million seconds a sine
+    // would otherwise reduce its argument the slow way at every sample, to the same value.
+    constexpr double turn = 2 * M_PI;
+    const double wave = 0.35 * t;
+    const double phi = std::fmod(wave, turn) + 0.9 * index;
+    const double psi = std::fmod(0.7 * wave, turn) + 0.7 * 0.9 * index;
     const auto y = [&](double x, double delta) {
         const double u = w > 0 ? x / w : 0;
         return 16.0 * index + h * (0.22 + 0.5 * 0.4 * u) +
@@ -36,7 +40,18 @@ QPainterPath path(int index, QSizeF size, double t) {
     return outline;
 }
 
+Outlines paths(QSizeF size, double t) {
+    Outlines outlines;
+    for (int i = 0; i < count; ++i)
+        outlines[static_cast<size_t>(i)] = path(i, size, t);
+    return outlines;
+}
+
 void draw(QPainter& painter, QSizeF size, double t) {
+    fill(painter, size, paths(size, t));
+}
+
+void fill(QPainter& painter, QSizeF size, const Outlines& outlines) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Screen);
@@ -49,7 +64,7 @@ void draw(QPainter& painter, QSizeF size, double t) {
         QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), 0.6 * size.height()));
         gradient.setColorAt(0, strong);
         gradient.setColorAt(1, weak);
-        QPainterPath outline = path(i, size, t);
+        QPainterPath outline = outlines[static_cast<size_t>(i)];
         outline.setFillRule(Qt::WindingFill);
         painter.fillPath(outline, gradient);
     }

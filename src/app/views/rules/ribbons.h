@@ -22,8 +22,14 @@ const std::array<QColor, count>& colors();
 // right, then the lower edge right to left, 41 samples each.
 QPainterPath path(int index, QSizeF size, double t);
 
+// The seven outlines at `t`, in drawing order.
+using Outlines = std::array<QPainterPath, count>;
+Outlines paths(QSizeF size, double t);
+
 // Paints all seven ribbons, screen-blended, each filled with its two-stop gradient.
 void draw(QPainter& painter, QSizeF size, double t);
+// The same with the outlines at hand.
+void fill(QPainter& painter, QSizeF size, const Outlines& outlines);
 
 // Seconds since 2001-01-01 00:00:00 UTC, the ribbons' time base.
 double referenceTime(const QDateTime& time);

@@ -1,5 +1,6 @@
 #include "app/views/rules/system_pages.h"
 
+#include "app/bridge/music_operations.h"
 #include "app/views/rules/device_texts.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,16 @@ QString emptyPageLine(QStringView what) {
             "kelo::SystemPages",
             "the kelo marketplace closed in 2015. your music lives in the music app now.");
     return QCoreApplication::translate("kelo::SystemPages", "no friends here. it's a kelo.");
+}
+
+QString aboutLine(const QString& player) {
+    const QString name = player == QLatin1String(builtInPlayer)
+                             ? QString::fromLatin1(builtInPlayerIdentity)
+                             : player;
+    return QCoreApplication::translate("kelo::SystemPages",
+                                       "A tribute to the 2009 Kelo HD. It plays whatever %1 "
+                                       "plays, and reads your library to browse it.")
+        .arg(name);
 }
 
 namespace {

@@ -35,6 +35,10 @@ QString displayName(const QString& name);
 // The placeholder page's line for a missing feature (exact comparison).
 QString emptyPageLine(QStringView what);
 
+// The about page's line on what the device is, naming the music player it drives: kelo-music
+// by what it calls itself, another player by its name after "org.mpris.MediaPlayer2.".
+QString aboutLine(const QString& player);
+
 // "1 song · 2 artists · 3 albums": each count with its noun in the plural form the number takes.
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums);
 

@@ -1,16 +1,24 @@
 #include "app/views/window/device_snapshot.h"
 
+#include "app/views/painting/art_square.h"
 #include "app/views/rules/device_geometry.h"
 #include "app/views/window/device_scene.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace kelo {
 namespace {
+
+constexpr auto pictureWait = std::chrono::seconds(2);
 
 // The offscreen window's grab has no alpha channel: the corners around the body, see-through in
 // the window, are cut out again by the body's outline (anti-aliased).
@@ -32,6 +40,28 @@ QImage outsideTheBodyClear(const QImage& grabbed) {
     return image;
 }
 
+bool awaitsPicture(const QQuickItem& item) {
+    if (const auto* art = qobject_cast<const ArtSquare*>(&item); art && art->loading()) return true;
+    const QList<QQuickItem*> children = item.childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QQuickItem* child) { return awaitsPicture(*child); });
+}
+
+// The pictures the page asks for (covers, thumbnails) are drawn when they come within
+// `pictureWait`; after it, the placeholders stay.
+void waitForPictures(const QQuickItem& view) {
+    if (!awaitsPicture(view)) return;
+    const QDeadlineTimer deadline(pictureWait);
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!awaitsPicture(view) || deadline.hasExpired()) loop.quit();
+    });
+    check.start(std::chrono::milliseconds(20));
+    loop.exec();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 QImage renderDeviceSnapshot(KeloController& controller) {
@@ -47,6 +77,7 @@ QImage renderDeviceSnapshot(KeloController& controller) {
     }
     window.show();
     QCoreApplication::processEvents();
+    waitForPictures(*view);
     QImage image = window.grabWindow();
     delete view;
     const QSize expected(static_cast<int>(2 * DeviceGeometry::designWidth),

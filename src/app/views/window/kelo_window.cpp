@@ -1,35 +1,14 @@
 #include "app/views/window/kelo_window.h"
 
 #include "app/views/rules/device_geometry.h"
+#include "app/views/window/window_surface.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QRegion>
 #include <QScreen>
-#include <QTransform>
-#include <xcb/xcb.h>
 
 namespace kelo {
-namespace {
-
-// Without a compositing manager an X11 window cannot be translucent: its corners would be black.
-bool x11WithoutCompositor(const QWindow& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* connection = x11->connection();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(window.screen() ? QGuiApplication::screens().indexOf(window.screen()) : 0);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
-    if (!atom) return false;
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    const bool none = !owner || owner->owner == XCB_NONE;
-    free(owner);
-    free(atom);
-    return none;
-}
-
-} // namespace
 
 KeloWindow::KeloWindow(KeloController& controller) : scene_(controller, true) {
     setFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -43,46 +22,91 @@ KeloWindow::~KeloWindow() {
     delete root_;
 }
 
+QSize KeloWindow::bodySize() const {
+    return DeviceGeometry::windowContentSize(scale_);
+}
+
+QRect KeloWindow::bodyGeometry() const {
+    return QRect(position() + QPoint(margins_.left(), margins_.top()), bodySize());
+}
+
 void KeloWindow::applyScale(double scale) {
-    const QSize content = DeviceGeometry::windowContentSize(scale);
-    const QPoint topLeft = position();
-    setMinimumSize(content);
-    setMaximumSize(content);
-    resize(content);
-    if (isVisible()) setPosition(topLeft);
+    const QPoint bodyAt = bodyGeometry().topLeft();
+    scale_ = scale;
+    composited_ = WindowSurface::composited(*this);
+    margins_ = composited_ ? DeviceGeometry::shadowMargins(scale_) : QMargins();
+    const QSize full = bodySize().grownBy(margins_);
+    setMinimumSize(full);
+    setMaximumSize(full);
+    resize(full);
+    if (isVisible()) {
+        const QPoint placed = screen() ? DeviceGeometry::placedInside(bodyAt, bodySize(),
+                                                                      screen()->availableGeometry())
+                                       : bodyAt;
+        setPosition(placed - QPoint(margins_.left(), margins_.top()));
+    }
+    layOut();
 }
 
 void KeloWindow::showCentred() {
     if (QScreen* shown = screen()) {
         const QRect area = shown->availableGeometry();
-        setPosition(area.center() - QPoint(width() / 2, height() / 2));
+        const QSize body = bodySize();
+        const QPoint centred = DeviceGeometry::placedInside(
+            area.center() - QPoint(body.width() / 2, body.height() / 2), body, area);
+        setPosition(centred - QPoint(margins_.left(), margins_.top()));
     }
     show();
     raise();
     requestActivate();
+    updateSurface();
 }
 
 void KeloWindow::resizeEvent(QResizeEvent* event) {
     ScaledWindow::resizeEvent(event);
-    if (root_) root_->setSize(size());
-    setDeviceScale(DeviceGeometry::fittingScale(size()));
-    updateMask();
+    layOut();
 }
 
 void KeloWindow::exposeEvent(QExposeEvent* event) {
     ScaledWindow::exposeEvent(event);
-    updateMask();
+    updateSurface();
 }
 
-void KeloWindow::updateMask() {
-    if (!x11WithoutCompositor(*this)) {
-        if (!mask().isEmpty()) setMask(QRegion());
+void KeloWindow::layOut() {
+    if (root_) {
+        root_->setSize(size());
+        root_->setProperty("body", QRectF(QPointF(margins_.left(), margins_.top()), bodySize()));
+        root_->setProperty("shadow", composited_);
+    }
+    setDeviceScale(DeviceGeometry::fittingScale(bodySize()));
+}
+
+void KeloWindow::updateSurface() {
+    if (!handle()) return;
+    // A compositor that starts or ends while the window is open changes what it can show.
+    if (WindowSurface::composited(*this) != composited_) applyScale(scale_);
+    const QPoint offset(margins_.left(), margins_.top());
+    if (bodyShapeFor_ != QRect(offset, bodySize())) {
+        bodyShapeFor_ = QRect(offset, bodySize());
+        bodyShape_ = WindowSurface::bodyRegion(bodySize(), offset);
+    }
+    const QRegion& body = bodyShape_;
+    if (composited_) {
+        if (!mask().isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            setMask(QRegion());
+        if (body != declaredInput_) {
+            WindowSurface::declareFrame(*this, margins_);
+            WindowSurface::setInputRegion(*this, body);
+            declaredInput_ = body;
+        }
         return;
     }
-    const double scale = DeviceGeometry::fittingScale(size());
-    const QPainterPath body = DeviceGeometry::continuousRoundedRect(
-        QRectF(0, 0, DeviceGeometry::designWidth, DeviceGeometry::designHeight), 38);
-    setMask(QRegion(QTransform::fromScale(scale, scale).map(body).toFillPolygon().toPolygon()));
+    if (!declaredInput_.isEmpty()) {
+        WindowSurface::declareFrame(*this, QMargins());
+        WindowSurface::setInputRegion(*this, QRegion());
+        declaredInput_ = QRegion();
+    }
+    if (mask() != body) setMask(body);
 }
 
 } // namespace kelo

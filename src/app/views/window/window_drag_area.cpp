@@ -37,7 +37,11 @@ void WindowDragArea::mouseMoveEvent(QMouseEvent* event) {
         // they did not see, until the next click.
         if ((at - pressedAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
             return;
-        state_ = shown->startSystemMove() ? State::movedBySystem : State::movingByHand;
+        // On X11 the window follows the pointer by hand: a window manager's move starts where
+        // the pointer is when it takes over (Qt reports no earlier point), so the device would
+        // slip by the drag distance. Elsewhere (Wayland) the compositor moves it.
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        state_ = !x11 && shown->startSystemMove() ? State::movedBySystem : State::movingByHand;
     }
     if (state_ == State::movingByHand) shown->setPosition(at - grabOffset_);
 }

@@ -6,8 +6,9 @@
 
 namespace kelo {
 
-// Moves the window when pressed and dragged past the drag distance: the window manager's move
-// where it offers one, else by hand. UI thread only.
+// Moves the window when pressed and dragged past the drag distance, from that first motion on,
+// with the device staying under the pointer: by hand on X11 and where the desktop offers no
+// move, the compositor's move elsewhere. UI thread only.
 class WindowDragArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

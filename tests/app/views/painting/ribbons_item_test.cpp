@@ -1,9 +1,13 @@
-#include "../drawn_ribbons.h"
+#include "app/views/painting/ribbon_picture.h"
 #include "app/views/painting/ribbons_item.h"
+#include "app/views/rules/ribbons.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QTest>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -12,35 +16,157 @@ namespace {
 
 constexpr QSizeF screen(272, 480);
 
-QImage drawn(double t) { return drawnRibbons(screen, t); }
+// The ribbons at full density laid over black, `pixelsPerPoint` pixels a point.
+QImage overBlack(double t, double pixelsPerPoint) {
+    QImage image((screen * pixelsPerPoint).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(pixelsPerPoint, pixelsPerPoint);
+    Ribbons::draw(painter, screen, t);
+    return image;
+}
 
-// The lock screen's canvas over its black ground shows the pixels of the ribbons drawn on their
-// own and laid over black, at any time. Qt's fills may round a channel of a pixel here and there
-// one step apart, depending on how they split the work between threads.
-TEST(RibbonCanvas, DrawsTheRibbonsOverBlack) {
+// How far apart two pictures of one size are: the mean difference of a channel in levels, and
+// the share of channels more than 24 levels apart (what an edge half a pixel softer gives).
+struct Apart {
+    double mean = 0;
+    double far = 0;
+};
+Apart apart(const QImage& a, const QImage& b) {
+    double sum = 0;
+    long far = 0, channels = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += std::abs(d);
+                far += std::abs(d) > 24;
+                ++channels;
+            }
+        }
+    return {sum / double(channels), double(far) / double(channels)};
+}
+
+// The picture laid where the canvas shows it, over black.
+QImage shown(const RibbonPicture& picture, double pixelsPerPoint) {
+    QImage image((screen * pixelsPerPoint).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter(&image).drawImage(QPointF(0, picture.area.top() * pixelsPerPoint), picture.image);
+    return image;
+}
+
+// The picture is the full-density one to the eye, also where it was painted at half the density
+// and scaled up: a fraction of a level apart on average, only the edges' outermost pixels
+// noticeably different; its rows hold every ribbon.
+TEST(RibbonPicture, LooksLikeTheRibbonsAtFullDensity) {
+    for (double pixelsPerPoint : {1.0, 2.0}) {
+        for (double t : {0.0, 812.25, 811'000'000.0}) {
+            SCOPED_TRACE(testing::Message() << pixelsPerPoint << " pixels a point, t " << t);
+            const RibbonPicture picture = RibbonPicture::paint(screen, t, pixelsPerPoint);
+            ASSERT_FALSE(picture.image.isNull());
+            EXPECT_FALSE(picture.image.hasAlphaChannel());
+            // At two pixels a point the picture starts on an even row, the grid of the pixels it
+            // was painted at, so they keep their place from one picture to the next.
+            const double top = picture.area.top() * pixelsPerPoint;
+            if (pixelsPerPoint == 2) {
+                EXPECT_EQ(top, 2 * std::round(top / 2));
+            }
+            EXPECT_EQ(picture.image.height(), std::lround(picture.area.height() * pixelsPerPoint));
+            EXPECT_GE(picture.image.width(), std::lround(screen.width() * pixelsPerPoint));
+            for (const QPainterPath& outline : Ribbons::paths(screen, t)) {
+                EXPECT_LE(picture.area.top(), outline.boundingRect().top());
+                EXPECT_GE(picture.area.bottom(),
+                          std::min(screen.height(), outline.boundingRect().bottom()));
+            }
+            const Apart difference =
+                apart(shown(picture, pixelsPerPoint), overBlack(t, pixelsPerPoint));
+            EXPECT_LT(difference.mean, 1.5);
+            EXPECT_LT(difference.far, 0.01);
+        }
+    }
+}
+
+TEST(RibbonPicture, IsAPureFunctionOfSizeTimeAndDensity) {
+    const RibbonPicture first = RibbonPicture::paint(screen, 812.25, 2);
+    EXPECT_EQ(first.image, RibbonPicture::paint(screen, 812.25, 2).image);
+    EXPECT_NE(first.image, RibbonPicture::paint(screen, 812.5, 2).image);
+    EXPECT_TRUE(RibbonPicture::paint(QSizeF(0, 480), 812.25, 2).image.isNull());
+}
+
+class Canvas : public ::testing::Test {
+protected:
+    Canvas() {
+        window.resize(272, 480);
+        window.setColor(Qt::black);
+        canvas.setSize(screen);
+        window.show();
+    }
+    bool shows(double t) {
+        QElapsedTimer waited;
+        waited.start();
+        while (canvas.shownTime() != t && waited.elapsed() < 20000)
+            QTest::qWait(5);
+        return canvas.shownTime() == t;
+    }
+    QImage grab() { return window.grabWindow().convertToFormat(QImage::Format_RGB32); }
+
     QQuickWindow window;
-    window.resize(272, 480);
-    window.setColor(Qt::black);
-    RibbonCanvas canvas(window.contentItem());
-    canvas.setSize(screen);
-    window.show();
+    RibbonCanvas canvas{window.contentItem()};
+};
+
+// Each time's picture is painted away from the GUI thread and shown once it is painted: the
+// window shows the ribbons of that time, and black where they do not reach.
+TEST_F(Canvas, ShowsEachTimesRibbonsOncePainted) {
+    const double scale = window.effectiveDevicePixelRatio();
     for (double t : {0.0, 812.25, 811'000'000.0}) {
         SCOPED_TRACE(t);
         canvas.setTime(t);
-        const QImage shown = window.grabWindow().convertToFormat(QImage::Format_RGB32);
-        QImage expected(272, 480, QImage::Format_RGB32);
-        expected.fill(Qt::black);
-        QPainter(&expected).drawImage(0, 0, drawn(t));
-        ASSERT_EQ(shown.size(), expected.size());
-        int farApart = 0;
-        for (int y = 0; y < expected.height(); ++y)
-            for (int x = 0; x < expected.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
-                farApart += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
-                            std::abs(qBlue(a) - qBlue(b)) > 1;
-            }
-        EXPECT_EQ(farApart, 0);
+        ASSERT_TRUE(shows(t));
+        const QImage image = grab();
+        EXPECT_LT(apart(image, overBlack(t, scale)).mean, 1.5);
+        EXPECT_EQ(image.pixel(5, 5), qRgb(0, 0, 0));
+        EXPECT_EQ(image.pixel(5, image.height() - 5), qRgb(0, 0, 0));
     }
+}
+
+// A picture painted asks for the frame that shows it.
+TEST_F(Canvas, EachPictureIsDrawnInAFrame) {
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+    for (double t : {10.0, 20.0, 30.0}) {
+        SCOPED_TRACE(t);
+        QTest::qWait(50);
+        const int before = frames;
+        canvas.setTime(t);
+        ASSERT_TRUE(shows(t));
+        QElapsedTimer waited;
+        waited.start();
+        while (frames == before && waited.elapsed() < 20000)
+            QTest::qWait(5);
+        EXPECT_GT(frames, before);
+    }
+}
+
+// Times set faster than pictures are painted skip the ones between: the last one set is shown.
+TEST_F(Canvas, ShowsTheLastTimeSetAfterABurst) {
+    for (int i = 1; i <= 50; ++i)
+        canvas.setTime(1000 + i / 24.0);
+    ASSERT_TRUE(shows(1000 + 50 / 24.0));
+    EXPECT_LT(apart(grab(), overBlack(1000 + 50 / 24.0, window.effectiveDevicePixelRatio())).mean,
+              1.5);
+}
+
+// The first frame never waits for a picture: it is painted for it, at the time set.
+TEST_F(Canvas, TheFirstFrameShowsTheTimeSetBeforeIt) {
+    QQuickWindow other;
+    other.resize(272, 480);
+    other.setColor(Qt::black);
+    RibbonCanvas first(other.contentItem());
+    first.setSize(screen);
+    first.setTime(4321.5);
+    other.show();
+    const QImage image = other.grabWindow().convertToFormat(QImage::Format_RGB32);
+    EXPECT_LT(apart(image, overBlack(4321.5, other.effectiveDevicePixelRatio())).mean, 1.5);
 }
 
 } // namespace

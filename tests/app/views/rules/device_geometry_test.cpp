@@ -26,6 +26,39 @@ TEST(DeviceGeometry, FittingScaleIsTheSmallerRatio) {
     EXPECT_DOUBLE_EQ(DeviceGeometry::fittingScale({0, 0}), 0.0);
 }
 
+TEST(DeviceGeometry, ShadowMarginsFollowTheScaleAndLieLowerThanTheBody) {
+    struct Case {
+        double scale;
+        QMargins margins; // left, top, right, bottom
+    };
+    const Case cases[] = {
+        {1.0, {36, 28, 36, 44}}, {0.8, {29, 23, 29, 36}}, {1.25, {45, 35, 45, 55}},
+        {1.5, {54, 42, 54, 66}}, {0, {36, 28, 36, 44}},   {-2, {36, 28, 36, 44}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceGeometry::shadowMargins(c.scale), c.margins) << c.scale;
+}
+
+TEST(DeviceGeometry, AWindowIsPlacedInsideTheWorkArea) {
+    const QRect area(0, 30, 1920, 1050); // a 1080-pixel screen less a panel at the top
+    struct Case {
+        const char* name;
+        QPoint at;
+        QSize size;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {"fits where it is", {100, 100}, {450, 885}, {100, 100}},
+        {"Extra Large below the bottom edge", {735, 244}, {450, 885}, {735, 195}},
+        {"off the right edge", {1800, 100}, {300, 590}, {1620, 100}},
+        {"above and left of the area", {-40, 0}, {300, 590}, {0, 30}},
+        {"taller than the area keeps its top inside", {10, 400}, {300, 1200}, {10, 30}},
+        {"exactly the area", {0, 30}, {1920, 1050}, {0, 30}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceGeometry::placedInside(c.at, c.size, area), c.placed) << c.name;
+}
+
 TEST(DeviceGeometry, GlassOutlineOfTheFrameAtTheOrigin) {
     const QPainterPath glass = DeviceGeometry::glassOutline(QRectF(0, 0, 288, 520));
     EXPECT_EQ(QPointF(glass.elementAt(0)), QPointF(30, 0));

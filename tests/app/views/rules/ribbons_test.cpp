@@ -57,6 +57,32 @@ TEST(Ribbons, PathFollowsTheWaveFormula) {
     }
 }
 
+// Today's times are some eight hundred million seconds: the phases, taken a turn at a time, give
+// the formula's values still.
+TEST(Ribbons, PathFollowsTheFormulaAtTodaysTimes) {
+    const struct {
+        int index;
+        double t;
+        int k;
+        double upperY, lowerY;
+    } cases[] = {
+        {2, 811'000'000, 30, 214.60273476265607, 170.49273669966513},
+        {5, 810'000'000.5, 3, 236.2359543782522, 279.6740628909379},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ribbon " << c.index << " t " << c.t << " k " << c.k);
+        const QPainterPath path = Ribbons::path(c.index, screen, c.t);
+        EXPECT_NEAR(upper(path, c.k).y(), c.upperY, 1e-5);
+        EXPECT_NEAR(lower(path, c.k).y(), c.lowerY, 1e-5);
+    }
+}
+
+TEST(Ribbons, PathsAreTheSevenOutlinesInOrder) {
+    const Ribbons::Outlines outlines = Ribbons::paths(screen, 99.5);
+    for (int i = 0; i < Ribbons::count; ++i)
+        EXPECT_EQ(outlines[static_cast<size_t>(i)], Ribbons::path(i, screen, 99.5)) << i;
+}
+
 TEST(Ribbons, EachRibbonLiesSixteenPointsBelowThePreviousAtTheSamePhase) {
     // Ribbon i at time t has the phase of ribbon 0 at t + 0.9 i / 0.35, so only the offset differs.
     for (int i = 1; i < Ribbons::count; ++i) {
@@ -87,7 +113,9 @@ TEST(Ribbons, ReferenceTimeCountsSecondsFromTheStartOf2001Utc) {
         Ribbons::referenceTime(QDateTime(QDate(2001, 1, 1), QTime(1, 0), QTimeZone(3600))), 0);
 }
 
-QImage drawn(double t) { return drawnRibbons(screen, t); }
+QImage drawn(double t) {
+    return drawnRibbons(screen, t);
+}
 
 TEST(Ribbons, DrawIsAPureFunctionOfSizeAndTime) {
     const QImage first = drawn(812.25);

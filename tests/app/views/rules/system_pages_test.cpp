@@ -63,6 +63,20 @@ TEST(SystemPages, MorePageNamesAndWhereTheyLead) {
         EXPECT_EQ(SystemPages::moreDestination(name), screen) << name.toStdString();
 }
 
+// The about page names the player the device drives.
+TEST(SystemPages, AboutLineNamesThePlayer) {
+    const std::pair<QString, QString> cases[] = {
+        {"kelo", "A tribute to the 2009 Kelo HD. It plays whatever Kelo Music plays, and reads "
+                 "your library to browse it."},
+        {"mpv", "A tribute to the 2009 Kelo HD. It plays whatever mpv plays, and reads your "
+                "library to browse it."},
+        {"vlc.instance42", "A tribute to the 2009 Kelo HD. It plays whatever vlc.instance42 plays, "
+                           "and reads your library to browse it."},
+    };
+    for (const auto& [player, line] : cases)
+        EXPECT_EQ(SystemPages::aboutLine(player), line);
+}
+
 // The English texts with their plural forms, as every run of the device has them.
 class SystemPagesInEnglish : public ::testing::Test {
 protected:

@@ -20,7 +20,9 @@ namespace {
 
 using testing::MusicLibrary;
 
-QString id(const char* relative) { return MusicLibrary::shared().id(QString::fromUtf8(relative)); }
+QString id(const char* relative) {
+    return MusicLibrary::shared().id(QString::fromUtf8(relative));
+}
 
 QString queue(std::initializer_list<const char*> files, int start) {
     QStringList ids;
@@ -51,7 +53,7 @@ TEST_F(MusicViews, EveryPivotLabelSelectsItsPivotAndScrollsItToTheLeadingEdge) {
         const char* body;
     };
     const Case cases[] = {
-        {"genres", MusicTab::genres, "nameRows"},  {"songs", MusicTab::songs, "songRows"},
+        {"genres", MusicTab::genres, "nameRows"},   {"songs", MusicTab::songs, "songRows"},
         {"artists", MusicTab::artists, "nameRows"}, {"playlists", MusicTab::playlists, "nameRows"},
         {"albums", MusicTab::albums, "albumCells"},
     };
@@ -79,13 +81,16 @@ TEST_F(MusicViews, EveryPivotLabelSelectsItsPivotAndScrollsItToTheLeadingEdge) {
         EXPECT_NE(find(QString::fromUtf8(c.body)), nullptr) << c.label;
         const double x = word->x() + 16;
         const double most = strip->property("contentWidth").toDouble() - strip->width();
-        EXPECT_TRUE(testing::spinUntil([&] { return std::abs(offset() - std::min(x, most)) < 0.5; }))
-            << c.label << " at " << offset() << " not " << std::min(x, most);
+        EXPECT_TRUE(testing::spinUntil([&] {
+            return std::abs(offset() - std::min(x, most)) < 0.5;
+        })) << c.label
+            << " at " << offset() << " not " << std::min(x, most);
         for (const QString& other : {QStringLiteral("albums"), QStringLiteral("genres")}) {
             const QColor colour = QQmlProperty::read(find(QStringLiteral("pivot_") + other),
                                                      QStringLiteral("contentItem.color"))
                                       .value<QColor>();
-            EXPECT_EQ(colour, other == QString::fromUtf8(c.label) ? QColor(Qt::white) : QColor(110, 110, 110))
+            EXPECT_EQ(colour, other == QString::fromUtf8(c.label) ? QColor(Qt::white)
+                                                                  : QColor(110, 110, 110))
                 << c.label << " " << other.toStdString();
         }
     }
@@ -93,13 +98,34 @@ TEST_F(MusicViews, EveryPivotLabelSelectsItsPivotAndScrollsItToTheLeadingEdge) {
     EXPECT_EQ(feedback.ticks, 0);
 }
 
-TEST_F(MusicViews, TheFirstShowingScrollsNothing) {
-    openHub(MusicTab::genres);
-    QQuickItem* strip = find(QStringLiteral("pivotStrip"));
-    ASSERT_NE(strip, nullptr);
-    settle();
-    EXPECT_EQ(strip->property("contentX").toDouble(), 0);
-    EXPECT_NE(find(QStringLiteral("nameRows")), nullptr);
+TEST_F(MusicViews, EveryShowingOfTheHubStandsAtTheSelectedLabelWithoutScrolling) {
+    for (MusicTab tab : allMusicTabs()) {
+        const std::string name = rawValue(tab).toStdString();
+        controller.home();
+        settle();
+        QList<double> offsets;
+        // Every position the strip takes, from its making on: a scroll would pass through others.
+        QObject watcher;
+        QObject::connect(&window, &QQuickWindow::afterAnimating, &watcher, [&] {
+            if (QQuickItem* strip = findIn(window.contentItem(), QStringLiteral("pivotStrip")))
+                offsets << strip->property("contentX").toDouble();
+        });
+        openHub(tab);
+        QQuickItem* strip = find(QStringLiteral("pivotStrip"));
+        ASSERT_NE(strip, nullptr) << name;
+        settle();
+        QQuickItem* word = find(QStringLiteral("pivot_") + rawValue(tab));
+        ASSERT_NE(word, nullptr) << name;
+        const double left = word->mapToItem(strip, QPointF(0, 0)).x();
+        EXPECT_GE(left, -0.5) << name;
+        EXPECT_LE(left + word->width(), strip->width() + 0.5) << name;
+        const double most = strip->property("contentWidth").toDouble() - strip->width();
+        const double expected = std::min(word->x() + 16, most);
+        EXPECT_NEAR(strip->property("contentX").toDouble(), expected, 0.5) << name;
+        ASSERT_FALSE(offsets.isEmpty()) << name;
+        for (double offset : offsets)
+            EXPECT_NEAR(offset, expected, 0.5) << name << ": the strip scrolled";
+    }
 }
 
 TEST_F(MusicViews, ASongInAnAlbumPlaysTheAlbumFromIt) {
@@ -121,7 +147,8 @@ TEST_F(MusicViews, NamesOpenTheirPagesAndTheirSongsPlayAsQueues) {
     };
     const Case cases[] = {
         {MusicTab::artists, "name1", Screen::artist("ORVO"), "song0", queue({first, second}, 0)},
-        {MusicTab::artists, "name2", Screen::artist("Unknown Artist"), "song0", queue({nameless}, 0)},
+        {MusicTab::artists, "name2", Screen::artist("Unknown Artist"), "song0",
+         queue({nameless}, 0)},
         {MusicTab::genres, "name0", Screen::genre("Jazz"), "song1", queue({fourth, third}, 1)},
     };
     for (const Case& c : cases) {
@@ -183,16 +210,19 @@ TEST_F(MusicViews, TheTransportCellsAndSlidersDriveThePlayer) {
     for (const Case& c : cases) {
         music.calls.clear();
         ASSERT_TRUE(tap(QString::fromUtf8(c.cell))) << c.cell;
-        EXPECT_TRUE(music.calls.contains(c.call)) << c.cell << ": " << music.calls.join(" | ").toStdString();
+        EXPECT_TRUE(music.calls.contains(c.call))
+            << c.cell << ": " << music.calls.join(" | ").toStdString();
     }
     music.calls.clear();
     tapAcross(find(QStringLiteral("volume")), 0.75);
     clock.advance(std::chrono::seconds(2));
-    EXPECT_TRUE(music.calls.contains(QStringLiteral("volume 75"))) << music.calls.join(" | ").toStdString();
+    EXPECT_TRUE(music.calls.contains(QStringLiteral("volume 75")))
+        << music.calls.join(" | ").toStdString();
     music.calls.clear();
     tapAcross(find(QStringLiteral("progress")), 0.5);
     clock.advance(std::chrono::seconds(2));
-    EXPECT_TRUE(music.calls.contains(QStringLiteral("position 98.5"))) << music.calls.join(" | ").toStdString();
+    EXPECT_TRUE(music.calls.contains(QStringLiteral("position 98.5")))
+        << music.calls.join(" | ").toStdString();
 }
 
 // Every row of a model, one text per row with its roles joined by "|".
@@ -201,7 +231,8 @@ QStringList rows(const QAbstractItemModel& model) {
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList values;
         for (int role : model.roleNames().keys())
-            values << model.roleNames().value(role) + u'=' + model.index(row, 0).data(role).toString();
+            values << model.roleNames().value(role) + u'=' +
+                          model.index(row, 0).data(role).toString();
         values.sort();
         out << values.join(u'|');
     }
@@ -227,9 +258,10 @@ TEST_F(MusicViews, ListModelsReadTheCatalogAndAnIdenticalReadingChangesNoRow) {
 
     // The artist shows in upper case and is read out as it is written.
     const auto song = [](const char* title, const char* artist, int number) {
-        const QString spoken = artist == QStringLiteral("LANTERNS")         ? QStringLiteral("Lanterns")
-                               : artist == QStringLiteral("UNKNOWN ARTIST") ? QStringLiteral("Unknown Artist")
-                                                                            : QString::fromUtf8(artist);
+        const QString spoken = artist == QStringLiteral("LANTERNS") ? QStringLiteral("Lanterns")
+                               : artist == QStringLiteral("UNKNOWN ARTIST")
+                                   ? QStringLiteral("Unknown Artist")
+                                   : QString::fromUtf8(artist);
         return QStringLiteral("artist=%1|length=0:00|number=%2|spoken=%3, %4, 0:00|title=%3")
             .arg(artist)
             .arg(number)
@@ -242,23 +274,28 @@ TEST_F(MusicViews, ListModelsReadTheCatalogAndAnIdenticalReadingChangesNoRow) {
     EXPECT_EQ(album.title(), QStringLiteral("Alpha"));
     EXPECT_EQ(album.albumArtistCaps(), QStringLiteral("ORVO"));
     EXPECT_EQ(album.coverTrackId(), id(first));
-    EXPECT_EQ(rows(artists), (QStringList{QStringLiteral("name=Lanterns"), QStringLiteral("name=ORVO"),
-                                          QStringLiteral("name=Unknown Artist")}));
+    EXPECT_EQ(rows(artists),
+              (QStringList{QStringLiteral("name=Lanterns"), QStringLiteral("name=ORVO"),
+                           QStringLiteral("name=Unknown Artist")}));
     EXPECT_EQ(rows(playlists), QStringList{QStringLiteral("name=Trip")});
-    EXPECT_EQ(rows(grid),
-              (QStringList{
-                  QStringLiteral("artist=ORVO|coverTrackId=%1|spoken=Alpha by ORVO|title=Alpha").arg(id(first)),
-                  QStringLiteral("artist=Lanterns|coverTrackId=%1|spoken=Beta by Lanterns|title=Beta").arg(id(third)),
-                  QStringLiteral("artist=Unknown Artist|coverTrackId=%1|spoken=Unknown Album by Unknown "
-                                 "Artist|title=Unknown Album")
-                      .arg(id(nameless))}));
+    EXPECT_EQ(
+        rows(grid),
+        (QStringList{
+            QStringLiteral("artist=ORVO|coverTrackId=%1|spoken=Alpha by ORVO|title=Alpha")
+                .arg(id(first)),
+            QStringLiteral("artist=Lanterns|coverTrackId=%1|spoken=Beta by Lanterns|title=Beta")
+                .arg(id(third)),
+            QStringLiteral("artist=Unknown Artist|coverTrackId=%1|spoken=Unknown Album by Unknown "
+                           "Artist|title=Unknown Album")
+                .arg(id(nameless))}));
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
-    for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{&songs, &album, &artists, &playlists, &grid})
-        for (const char* signal : {SIGNAL(rowsInserted(QModelIndex, int, int)),
-                                   SIGNAL(rowsRemoved(QModelIndex, int, int)),
-                                   SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)),
-                                   SIGNAL(modelReset())})
+    for (QAbstractItemModel* model :
+         std::initializer_list<QAbstractItemModel*>{&songs, &album, &artists, &playlists, &grid})
+        for (const char* signal :
+             {SIGNAL(rowsInserted(QModelIndex, int, int)),
+              SIGNAL(rowsRemoved(QModelIndex, int, int)),
+              SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), SIGNAL(modelReset())})
             spies.push_back(std::make_unique<QSignalSpy>(model, signal));
     QSignalSpy published(&library, &LibraryStore::catalogChanged);
     library.load(true);
@@ -283,9 +320,12 @@ TEST_F(MusicViews, NowPlayingShowsThePlayersStateAsCellsAndHints) {
     };
     const QColor white(Qt::white);
     const Case cases[] = {
-        {"playing", "off", false, QStringLiteral("pause.fill"), 0, QStringLiteral("repeat"), white, white},
-        {"paused", "one", true, QStringLiteral("play.fill"), 2, QStringLiteral("repeat.1"), accent, accent},
-        {"stopped", "all", false, QStringLiteral("play.fill"), 2, QStringLiteral("repeat"), accent, white},
+        {"playing", "off", false, QStringLiteral("pause.fill"), 0, QStringLiteral("repeat"), white,
+         white},
+        {"paused", "one", true, QStringLiteral("play.fill"), 2, QStringLiteral("repeat.1"), accent,
+         accent},
+        {"stopped", "all", false, QStringLiteral("play.fill"), 2, QStringLiteral("repeat"), accent,
+         white},
     };
     for (const Case& c : cases) {
         PlaybackSnapshot snapshot;
@@ -294,18 +334,20 @@ TEST_F(MusicViews, NowPlayingShowsThePlayersStateAsCellsAndHints) {
         snapshot.shuffle = c.shuffle;
         snapshot.volume = 40;
         snapshot.position = 50;
-        snapshot.track = NowPlayingTrack{QStringLiteral("T"), QStringLiteral("Title"), QStringLiteral("Artist"),
-                                         QStringLiteral("Album"), 200};
+        snapshot.track = NowPlayingTrack{QStringLiteral("T"), QStringLiteral("Title"),
+                                         QStringLiteral("Artist"), QStringLiteral("Album"), 200};
         music.snapshotResult = snapshot;
         player.poll();
-        ASSERT_TRUE(testing::spinUntil([&] { return now.volume() == 0.4 && now.repeatSymbol() == c.repeatSymbol; }))
-            << c.state;
+        ASSERT_TRUE(testing::spinUntil([&] {
+            return now.volume() == 0.4 && now.repeatSymbol() == c.repeatSymbol;
+        })) << c.state;
         EXPECT_EQ(now.playSymbol(), c.playSymbol) << c.state;
         EXPECT_EQ(now.playShift(), c.shift) << c.state;
         EXPECT_EQ(now.repeatColor(), c.repeatColour) << c.state;
         EXPECT_EQ(now.shuffleColor(), c.shuffleColour) << c.state;
         EXPECT_EQ(now.lengthText(), QStringLiteral("3:20")) << c.state;
-        EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music.")) << c.state;
+        EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music."))
+            << c.state;
         // The progress is read again on its own only while the track plays; otherwise only
         // when the player announces a change (the poll's announcements delivered first).
         QCoreApplication::processEvents();
@@ -320,18 +362,40 @@ TEST_F(MusicViews, NowPlayingShowsThePlayersStateAsCellsAndHints) {
     EXPECT_DOUBLE_EQ(now.progress(), 0.25);
     EXPECT_EQ(now.elapsedText(), QStringLiteral("0:50"));
 
-    music.snapshotResult = MusicResult<PlaybackSnapshot>(MusicError{-1743, QStringLiteral("not allowed")});
+    music.snapshotResult =
+        MusicResult<PlaybackSnapshot>(MusicError{-1743, QStringLiteral("not allowed")});
     player.poll();
-    ASSERT_TRUE(testing::spinUntil([&] { return player.lastError() == QStringLiteral("permission"); }));
-    EXPECT_EQ(now.hint(), QStringLiteral("allow Kelo HD to control Music in System Settings › Privacy › Automation."));
-    music.snapshotResult = MusicResult<PlaybackSnapshot>(MusicError{-600, QStringLiteral("not running")});
+    ASSERT_TRUE(
+        testing::spinUntil([&] { return player.lastError() == QStringLiteral("permission"); }));
+    EXPECT_EQ(now.hint(), QStringLiteral("allow Kelo HD to talk to org.mpris.MediaPlayer2.* in its "
+                                         "sandbox › permissions › session bus."));
+    music.snapshotResult =
+        MusicResult<PlaybackSnapshot>(MusicError{-600, QStringLiteral("not running")});
     player.poll();
-    ASSERT_TRUE(testing::spinUntil([&] { return player.lastError() == QStringLiteral("not running"); }));
+    ASSERT_TRUE(
+        testing::spinUntil([&] { return player.lastError() == QStringLiteral("not running"); }));
+    EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music."));
+
+    // A chosen player that does not run is named, not replaced; kelo-music is started when
+    // something plays, so its absence needs no word.
+    music.running = false;
+    player.usePlayer(QStringLiteral("mpv"));
+    ASSERT_TRUE(testing::spinUntil([&] { return now.hint().startsWith(QStringLiteral("mpv")); }));
+    EXPECT_EQ(now.hint(), QStringLiteral("mpv isn't running. start it, or pick another player."));
+    player.usePlayer(QStringLiteral("kelo"));
+    ASSERT_TRUE(
+        testing::spinUntil([&] { return now.hint().startsWith(QStringLiteral("nothing")); }));
+    music.running = true;
+    player.usePlayer(QStringLiteral("mpv"));
+    music.snapshotResult = MusicResult<PlaybackSnapshot>(PlaybackSnapshot{});
+    player.poll();
+    ASSERT_TRUE(testing::spinUntil([&] { return player.state() == PlaybackState::stopped; }));
     EXPECT_EQ(now.hint(), QStringLiteral("nothing playing. pick something from music."));
 }
 
 TEST_F(MusicViews, ThePivotBodyFollowsTheLibraryStatus) {
-    LibraryStore missing(dir.filePath(QStringLiteral("nowhere")), QString(), QString(), Clock::system());
+    LibraryStore missing(dir.filePath(QStringLiteral("nowhere")), QString(), QString(),
+                         Clock::system());
     KeloController other(missing, player, settings, feedback);
     Device device(other, false);
     PivotBody body;

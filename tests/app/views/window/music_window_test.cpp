@@ -5,6 +5,7 @@
 #include "app/bridge/odd_player.h"
 #include "music_library.h"
 #include "support/event_loop.h"
+#include "x11_session.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -14,7 +15,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kelo {
@@ -22,96 +25,124 @@ namespace {
 
 using testing::MusicLibrary;
 
-// Runs a program to its end; its standard output, or empty on failure.
-QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 class MusicWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(MusicLibrary::shared().ok());
+        // The display answers and openbox manages it before kelo starts.
+        const QString error = session.start(QSize(1024, 768));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         QDir(home.path()).mkpath(QStringLiteral("config"));
+        env = session.environment();
         env.insert(QStringLiteral("KELO_LIBRARY"), MusicLibrary::shared().root());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.remove(QStringLiteral("KELO_PLAYER"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        // Xvfb picks a free display and writes its number.
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
-        ASSERT_TRUE(xvfb.waitForStarted());
-        ASSERT_TRUE(testing::spinUntil([&] { return xvfb.canReadLine(); }));
-        env.insert(QStringLiteral("DISPLAY"),
-                   QStringLiteral(":") + QString::fromUtf8(xvfb.readLine()).trimmed());
-        windowManager.setProcessEnvironment(env);
-        windowManager.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(windowManager.waitForStarted());
     }
 
     void TearDown() override {
-        for (QProcess* process : {&kelo, &windowManager, &xvfb}) {
-            process->terminate();
-            if (!process->waitForFinished(5000)) process->kill();
-            process->waitForFinished(2000);
+        if (kelo.state() != QProcess::NotRunning) {
+            kelo.terminate();
+            if (!kelo.waitForFinished(5000)) kelo.kill();
+            kelo.waitForFinished(2000);
         }
-        const uint pid = testing::playerPid();
-        if (pid) QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+        if (const uint pid = testing::playerPid()) ::kill(pid_t(pid), SIGTERM);
     }
 
-    // Starts kelo unlocked on the screens `nav` names and waits for its window.
-    bool open(const QString& nav) {
+    // Starts kelo unlocked on the screens `nav` names and waits until its window is shown.
+    ::testing::AssertionResult open(const QString& nav) {
+        testing::endWithTest(kelo);
         kelo.setProcessEnvironment(env);
         kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kelo.start(qEnvironmentVariable("KELO_BIN"),
                    {QStringLiteral("--unlocked"), QStringLiteral("--nav"), nav});
-        if (!kelo.waitForStarted()) return false;
-        return testing::spinUntil(
+        if (!kelo.waitForStarted(20000))
+            return ::testing::AssertionFailure() << "kelo did not start";
+        const QString pid = QString::number(kelo.processId());
+        QString geometry;
+        const bool shown = testing::spinUntil(
             [&] {
-                window = run(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(kelo.processId()),
-                              QStringLiteral("--name"), QStringLiteral("Kelo HD")},
-                             env)
-                             .section(u'\n', 0, 0);
-                return !window.isEmpty();
+                if (kelo.state() == QProcess::NotRunning) return true;
+                const auto [status, found] =
+                    session.run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"), pid, QStringLiteral("--name"),
+                                 QStringLiteral("^Kelo HD$")});
+                window = found.section(u'\n', 0, 0).trimmed();
+                if (status != 0 || window.isEmpty()) return false;
+                geometry = session
+                               .run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("getwindowgeometry"), window})
+                               .second;
+                return geometry.contains(QStringLiteral("Geometry: "));
             },
             std::chrono::seconds(60)); // a loaded machine takes its time to start a GUI
+        if (kelo.state() == QProcess::NotRunning)
+            return ::testing::AssertionFailure()
+                   << "kelo ended with status " << kelo.exitCode() << " before showing its window";
+        if (!shown) {
+            // What the display shows instead, for the report.
+            const QString tree = session
+                                     .run(QStringLiteral("xwininfo"),
+                                          {QStringLiteral("-root"), QStringLiteral("-tree")})
+                                     .second;
+            QStringList named;
+            for (const QString& line : tree.split(u'\n'))
+                if (line.contains(u'"') && !line.contains(QStringLiteral("(has no name)")))
+                    named << line.trimmed();
+            return ::testing::AssertionFailure()
+                   << "no window of kelo (process " << pid.toStdString()
+                   << ") shown within 60 s; named windows: "
+                   << named.join(QStringLiteral(" | ")).toStdString();
+        }
+        scale =
+            geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0).toDouble() / 300;
+        if (scale <= 0)
+            return ::testing::AssertionFailure() << "window geometry: " << geometry.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Presses `key` in the window.
+    void key(const QString& key) {
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("--window"), window, key});
     }
 
     // Clicks the device screen at (x, y) points of its 272 × 480 screen.
     void click(double x, double y) {
         const int sx = qRound((14 + x) * scale);
         const int sy = qRound((16 + y) * scale);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(sx),
-             QString::number(sy), QStringLiteral("click"), QStringLiteral("1")},
-            env);
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QString::number(sx), QString::number(sy), QStringLiteral("click"),
+                     QStringLiteral("1")});
     }
 
     QImage grab() {
         const QString path = home.filePath(QStringLiteral("window.png"));
         QFile::remove(path);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral("import"), {QStringLiteral("-window"), window, path});
-        process.waitForFinished(20000);
+        session.run(QStringLiteral("import"), {QStringLiteral("-window"), window, path});
         return QImage(path);
+    }
+
+    // Waits until the window shows what `shows` accepts, failing early when kelo ends.
+    bool waitForPicture(const std::function<bool(const QImage&)>& shows) {
+        return testing::spinUntil(
+                   [&] {
+                       if (kelo.state() == QProcess::NotRunning) return true;
+                       const QImage image = grab();
+                       return !image.isNull() && shows(image);
+                   },
+                   std::chrono::seconds(60)) &&
+               kelo.state() != QProcess::NotRunning;
     }
 
     // The application object comes first, so that the processes' notifiers have an event loop.
     int app = (testing::application(), 0);
+    testing::X11Session session;
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess xvfb;
-    QProcess windowManager;
+    QProcessEnvironment env;
     QProcess kelo;
     QString window;
     double scale = 1;
@@ -119,20 +150,11 @@ protected:
 
 TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowPlaying) {
     ASSERT_TRUE(open(QStringLiteral("music,album")));
-    const QString geometry =
-        run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}, env);
-    const QString size = geometry.section(QStringLiteral("Geometry: "), 1).section(u'x', 0, 0);
-    scale = size.toDouble() / 300;
-    ASSERT_GT(scale, 0) << geometry.toStdString();
     // The album page lists First and Second; give the library its reading first.
-    ASSERT_TRUE(testing::spinUntil(
-        [&] {
-            const QImage image = grab();
-            // The album's red and blue cover in the header.
-            return !image.isNull() &&
-                   qRed(image.pixel(qRound((14 + 30) * scale), qRound((16 + 104) * scale))) > 150;
-        },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForPicture([&](const QImage& image) {
+        // The album's red and blue cover in the header.
+        return qRed(image.pixel(qRound((14 + 30) * scale), qRound((16 + 104) * scale))) > 150;
+    }));
 
     click(136, 186); // the first row: First
     ASSERT_TRUE(testing::spinUntil(
@@ -140,7 +162,7 @@ TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowP
             return testing::mprisMetadata().value(QStringLiteral("xesam:title")).toString() ==
                    QStringLiteral("First");
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(60)));
     const QString album = MusicLibrary::shared().root() + QStringLiteral("/Orvo/Alpha/");
     EXPECT_EQ(testing::mprisTrackPaths(),
               (QStringList{album + QStringLiteral("01.flac"), album + QStringLiteral("02.flac")}));
@@ -150,15 +172,11 @@ TEST_F(MusicWindow, ASongTappedInAnAlbumPlaysWithTheAlbumQueuedAndPausesFromNowP
     }));
 
     // Now playing: the song's cover in the artwork square, left red and right blue.
-    ASSERT_TRUE(testing::spinUntil(
-        [&] {
-            const QImage image = grab();
-            if (image.isNull()) return false;
-            const QRgb left = image.pixel(qRound((14 + 80) * scale), qRound((16 + 160) * scale));
-            const QRgb right = image.pixel(qRound((14 + 190) * scale), qRound((16 + 160) * scale));
-            return qRed(left) > 150 && qBlue(left) < 100 && qBlue(right) > 150 && qRed(right) < 100;
-        },
-        std::chrono::seconds(30)));
+    ASSERT_TRUE(waitForPicture([&](const QImage& image) {
+        const QRgb left = image.pixel(qRound((14 + 80) * scale), qRound((16 + 160) * scale));
+        const QRgb right = image.pixel(qRound((14 + 190) * scale), qRound((16 + 160) * scale));
+        return qRed(left) > 150 && qBlue(left) < 100 && qBlue(right) > 150 && qRed(right) < 100;
+    }));
 
     click(136, 413); // the play/pause cell
     EXPECT_TRUE(testing::spinUntil([] {
@@ -215,9 +233,7 @@ TEST_F(MusicWindow, APlayersMegabyteTitleLeavesTheWindowAnsweringKeys) {
     for (int press = 1; press <= 4; ++press) {
         QElapsedTimer answer;
         answer.start();
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+Up")},
-            env);
+        key(QStringLiteral("ctrl+Up"));
         ASSERT_TRUE(
             testing::spinUntil([&] { return volumeSets >= press; }, std::chrono::seconds(30)))
             << "press " << press;

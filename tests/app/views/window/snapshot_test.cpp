@@ -35,7 +35,13 @@ const QRectF screenArea(14, 16, 272, 480);
 struct Shot {
     QString name;
     QStringList arguments;
+    // The library folder under the suite's folder, and variables set for the run.
+    QString library = "library";
+    QMap<QString, QString> environment = {};
 };
+
+const QMap<QString, QString> german{{"LANGUAGE", "de"}, {"LANG", "de_DE.UTF-8"}};
+const QStringList pivots{"albums", "artists", "playlists", "songs", "genres"};
 
 QList<Shot> shots() {
     QList<Shot> list{
@@ -54,6 +60,13 @@ QList<Shot> shots() {
     };
     for (const QString& accent : accentByName.keys())
         list.append({"settings-" + accent, {"--nav", "more,settings", "--accent", accent}});
+    list.append({"home-de", {}, "library", german});
+    for (const QString& pivot : pivots) {
+        list.append({"hub-" + pivot, {"--nav", "music,tab:" + pivot}});
+        list.append({"hub-de-" + pivot, {"--nav", "music,tab:" + pivot}, "library", german});
+    }
+    // An album whose folder holds its picture.
+    list.append({"album-folder-picture", {"--nav", "music,album"}, "covered"});
     return list;
 }
 
@@ -63,6 +76,23 @@ struct Result {
     QImage image;
 };
 
+// One song, with no tags and no picture of its own, beside a folder picture whose left half is
+// red and right half blue.
+bool makeCoveredAlbum(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    QProcess gst;
+    gst.start("gst-launch-1.0",
+              {"-q", "audiotestsrc", "wave=silence", "num-buffers=20", "!", "audioconvert", "!",
+               "wavenc", "!", "filesink", "location=" + folder + "/01.wav"});
+    if (!gst.waitForFinished(60'000) || gst.exitCode() != 0) return false;
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(QColor(220, 20, 20));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x)
+            picture.setPixelColor(x, y, QColor(20, 20, 220));
+    return picture.save(folder + "/folder.png");
+}
+
 // Every snapshot is drawn once for the suite, a few at a time, each with settings of its own.
 class Snapshot : public ::testing::Test {
 protected:
@@ -70,6 +100,7 @@ protected:
         dir = std::make_unique<QTemporaryDir>();
         const QString root = dir->path();
         QDir(root).mkpath("library");
+        ASSERT_TRUE(makeCoveredAlbum(root + "/covered/Band/Gamma"));
         const QString kelo = qEnvironmentVariable("KELO_BIN");
         ASSERT_FALSE(kelo.isEmpty()) << "KELO_BIN names the kelo program";
         const QList<Shot> all = shots();
@@ -84,7 +115,9 @@ protected:
                 environment.insert("XDG_CONFIG_HOME", home + "/config");
                 environment.insert("XDG_CACHE_HOME", home + "/cache");
                 environment.insert("XDG_DATA_HOME", home + "/data");
-                environment.insert("KELO_LIBRARY", root + "/library");
+                environment.insert("KELO_LIBRARY", root + "/" + shot.library);
+                for (const auto& [name, value] : shot.environment.asKeyValueRange())
+                    environment.insert(name, value);
                 auto process = std::make_unique<QProcess>();
                 process->setProcessEnvironment(environment);
                 process->setWorkingDirectory(home);
@@ -250,6 +283,45 @@ TEST_F(Snapshot, EveryScreenLooksDifferent) {
     for (size_t a = 0; a < std::size(names); ++a)
         for (size_t b = a + 1; b < std::size(names); ++b)
             EXPECT_NE(image(names[a]), image(names[b])) << names[a] << " and " << names[b];
+}
+
+TEST_F(Snapshot, TheChinButtonsOutlineIsCentredOnTheCircle) {
+    // The back button's circle tops out at y 540; its outline, 0.8 wide, lies half above it and
+    // lights the pixel row just above the circle.
+    for (const char* name : {"home", "black-home"}) {
+        SCOPED_TRACE(name);
+        const QImage& shot = image(name);
+        const int above = qGray(pixelAt(shot, {50, 539.75}).rgb());
+        const int body = qGray(pixelAt(shot, {50, 537.25}).rgb());
+        EXPECT_GT(above, body + 12) << above << " over the body's " << body;
+    }
+}
+
+TEST_F(Snapshot, NoHomeWordReachesTheScreensEdge) {
+    // The menu's rows, and the last points of the screen before its trailing edge.
+    const QRectF edge(278, 30, 8, 380), words(30, 30, 200, 380);
+    for (const char* name : {"home", "home-de"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(countNear(image(name), edge, white, 60), 0);
+        EXPECT_GT(countNear(image(name), words, white, 4), 1000);
+    }
+}
+
+TEST_F(Snapshot, TheSelectedPivotsLabelIsInTheStrip) {
+    // The strip under the title "music": the selected label is white, the others grey.
+    const QRectF strip(14, 124, 272, 34);
+    for (const QString& pivot : pivots)
+        for (const QString& shot : {"hub-" + pivot, "hub-de-" + pivot}) {
+            SCOPED_TRACE(shot.toStdString());
+            EXPECT_GT(countNear(image(shot), strip, white, 8), 40);
+            EXPECT_GT(countNear(image(shot), strip, QColor(110, 110, 110), 8), 40);
+        }
+}
+
+TEST_F(Snapshot, TheAlbumPageShowsItsFolderPicture) {
+    const QImage& shot = image("album-folder-picture");
+    EXPECT_LE(distance(pixelAt(shot, {14 + 30, 16 + 104}), QColor(220, 20, 20)), 40);
+    EXPECT_LE(distance(pixelAt(shot, {14 + 100, 16 + 104}), QColor(20, 20, 220)), 40);
 }
 
 } // namespace
