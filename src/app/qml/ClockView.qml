@@ -21,14 +21,14 @@ ScreenFrame {
         TextPicture {
             width: parent.width
             text: clock.time
-            Accessible.role: Accessible.StaticText
-            Accessible.name: clock.time
             size: 84
             weight: Font.Light
             // A 12-hour time with its marker is wider than the screen at 84 points: it shrinks
             // to fit its line rather than being cut.
             minimumSize: 42
             height: implicitHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: clock.time
         }
         PageText {
             text: clock.longDate

@@ -107,12 +107,17 @@ void SettingsRows::activate(int row) {
     case shellRow:
         settings.setShell(settings.shell() == Shell::black ? Shell::platinum : Shell::black);
         break;
-    case clickRow: settings.setClickSound(!settings.clickSound()); break;
-    case hapticsRow: settings.setHaptics(!settings.haptics()); break;
+    case clickRow:
+        settings.setClickSound(!settings.clickSound());
+        break;
+    case hapticsRow:
+        settings.setHaptics(!settings.haptics());
+        break;
     case lockRow:
         device()->nav()->lock();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
