@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench-views.sh [seconds]: the music pages' figures. The songs pivot's and the album grid's
-# opening time at 10,000 and 100,000 songs and the frames of a fling down the songs list; the
+# opening time at 10,000 and 100,000 songs and the frames of a fling down the songs list, at two
+# pixels per point and at one, with the CPU of every thread of the process; the
 # album grid's thumbnail memory after scrolling a library of ALBUMS (default 600) covers end to
 # end; and the CPU time per minute of kelo showing the now-playing page while kelo-music plays,
 # measured over `seconds` (default 30), under Xvfb on a private session bus. KELO_BUILD_DIR picks

@@ -1,7 +1,8 @@
-// Timed figures of the music pages on the software renderer at two pixels per point:
+// Timed figures of the music pages on the software renderer, at two pixels per point (and, for
+// open, at one as well, or at --scale=N alone); CPU is the process's, every thread's:
 //   kelo_views_bench open [SONGS...] time to open the songs pivot and the album grid at 10,000
 //                                    and 100,000 songs (or SONGS), and the CPU of every frame of
-//                                    a fling down the songs list with where it went
+//                                    a fling down the songs list with where the GUI thread's went
 //   kelo_views_bench generate DIR N  writes a library of N albums with covers into DIR
 //   kelo_views_bench thumbs DIR      scrolls the album grid of DIR end to end and prints the
 //                                    thumbnail memory against the store's budget
@@ -16,6 +17,7 @@
 #include "core/synthetic_library.h"
 #include "platform/defaults/defaults_store.h"
 #include "platform/library/library_fixture.h"
+#include "pixel_scales.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -31,6 +33,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <malloc.h>
 #include <unistd.h>
@@ -47,11 +50,19 @@ public:
     void tick() override {}
 };
 
-// Milliseconds of CPU this thread used: the software renderer draws on it, so this is a frame's
-// cost without the time spent waiting for a core on a busy machine.
+// Milliseconds of CPU this thread used: the software renderer draws on it, so the phases of a
+// frame are read on this clock.
 double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds of CPU every thread of the process used: work handed to another thread is still
+// the frame's, and none of the time spent waiting for a core on a busy machine counts.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
@@ -99,12 +110,13 @@ struct Bench {
     }
 
     // Milliseconds until the next frame is on screen after `change`, which runs first as part of
-    // the frame (as a flick's animation step does); `cpu` gets this thread's CPU meanwhile. The
+    // the frame (as a flick's animation step does); `cpu` gets the process's CPU meanwhile. The
     // thread sleeps while it waits, so the CPU is the frame's own work.
     double nextFrame(double* cpu = nullptr, const std::function<void()>& change = {}) {
         QElapsedTimer timer;
         timer.start();
         const double startCpu = threadCpuMs();
+        const double startProcessCpu = processCpuMs();
         const int seen = frames;
         if (change) change();
         const double changed = threadCpuMs();
@@ -112,7 +124,7 @@ struct Bench {
         wait(10000, &window);
         if (frames == seen) std::fprintf(stderr, "no frame within 10 s\n");
         const double end = threadCpuMs();
-        if (cpu) *cpu = end - startCpu;
+        if (cpu) *cpu = processCpuMs() - startProcessCpu;
         last = {changed - startCpu, marks.synchronizing - changed, marks.rendering - marks.synchronizing,
                 marks.rendered - marks.rendering, end - marks.rendered};
         return double(timer.nsecsElapsed()) / 1e6;
@@ -131,26 +143,31 @@ struct Bench {
         limit.start(ms);
         loop.exec();
     }
-    // Milliseconds from asking for `page` to its first frame, with its content made.
+    // Milliseconds from asking for `page` to its first frame, with its content made. The page
+    // left for home is gone first: while it slides away it would still follow the pivot asked
+    // for, and fill a page nobody sees.
     double open(MusicTab tab, const QString& content, double* cpu = nullptr) {
         controller.home();
-        nextFrame();
+        settle();
         QElapsedTimer timer;
         timer.start();
-        const double startCpu = threadCpuMs();
+        const double startCpu = processCpuMs();
         controller.setMusicTab(tab);
         controller.push(Screen::music());
         nextFrame();
         while (!findIn(window.contentItem(), content) && timer.elapsed() < 10000)
             nextFrame();
         const double took = double(timer.nsecsElapsed()) / 1e6;
-        if (cpu) *cpu = threadCpuMs() - startCpu;
-        // The page transition ends and the page before is gone.
+        if (cpu) *cpu = processCpuMs() - startCpu;
+        settle();
+        return took;
+    }
+    // The page transition ends and the page before is gone.
+    void settle() {
         QElapsedTimer rest;
         rest.start();
         while (rest.elapsed() < 600)
             nextFrame();
-        return took;
     }
     QQuickItem* find(const QString& name) { return findIn(window.contentItem(), name); }
 
@@ -358,23 +375,32 @@ int thumbs(const QString& folder) {
 } // namespace kelo
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto run = [](int count, char** arguments) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A frame asked for is drawn at once rather than after the platform's 5 ms idle pause, so
+        // a fling of ten thousand frames takes seconds.
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QGuiApplication app(count, arguments);
+        const QString mode = count > 1 ? QString::fromLocal8Bit(arguments[1]) : QString();
+        if (mode == QStringLiteral("open")) {
+            std::vector<int> sizes;
+            for (int i = 2; i < count; ++i)
+                sizes.push_back(QString::fromLocal8Bit(arguments[i]).toInt());
+            if (sizes.empty()) sizes = {10000, 100000};
+            return kelo::open(sizes);
+        }
+        if (mode == QStringLiteral("generate") && count > 3)
+            return kelo::generate(QString::fromLocal8Bit(arguments[2]),
+                                  QString::fromLocal8Bit(arguments[3]).toInt());
+        if (mode == QStringLiteral("thumbs") && count > 2)
+            return kelo::thumbs(QString::fromLocal8Bit(arguments[2]));
+        std::fprintf(stderr, "usage: kelo_views_bench open [SONGS...] [--scale=N] | generate DIR "
+                             "ALBUMS | thumbs DIR\n");
+        return 2;
+    };
+    if (argc > 1 && std::strcmp(argv[1], "open") == 0)
+        return kelo::bench::atEachScale(argc, argv, run);
     qputenv("QT_SCALE_FACTOR", "2");
-    // A frame asked for is drawn at once rather than after the platform's 5 ms idle pause, so a
-    // fling of ten thousand frames takes seconds.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode == QStringLiteral("open")) {
-        std::vector<int> sizes;
-        for (int i = 2; i < argc; ++i) sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
-        if (sizes.empty()) sizes = {10000, 100000};
-        return kelo::open(sizes);
-    }
-    if (mode == QStringLiteral("generate") && argc > 3)
-        return kelo::generate(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
-    if (mode == QStringLiteral("thumbs") && argc > 2) return kelo::thumbs(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: kelo_views_bench open [SONGS...] | generate DIR ALBUMS | thumbs DIR\n");
-    return 2;
+    return run(argc, argv);
 }

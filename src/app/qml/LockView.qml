@@ -49,7 +49,8 @@ Item {
                 anchors.right: parent.right
                 spacing: -4
 
-                KText {
+                // Drawn once a minute, not at each of the ribbons' frames.
+                TextPicture {
                     anchors.right: parent.right
                     text: clock.time
                     size: 58

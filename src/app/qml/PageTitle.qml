@@ -1,7 +1,8 @@
 import QtQuick
+import Kelo
 
 // A page's large title: light, white, one line; too long, it shrinks to half its size, then cuts.
-KText {
+TextPicture {
     id: title
 
     size: 50
