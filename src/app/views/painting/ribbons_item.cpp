@@ -1,6 +1,5 @@
 #include "app/views/painting/ribbons_item.h"
 
-#include "app/views/painting/one_thread_paint.h"
 #include "app/views/painting/scaled_window.h"
 #include "app/views/rules/ribbons.h"
 
@@ -38,7 +37,6 @@ void RibbonCanvas::paintNext() {
     const Request next = wanted();
     if (next == pictured_) return;
     painting_ = next;
-    // On the global pool, whose threads fill a path in one go.
     watcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [next] {
         return RibbonPicture::paint(next.size, next.time, next.pixelsPerPoint);
     }));
@@ -90,11 +88,8 @@ QSGNode* RibbonCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     }
     // The first picture, or the first of a new size or scale: painted now, as the frame waits.
     if (pictured_.size != now.size || pictured_.pixelsPerPoint != now.pixelsPerPoint) {
-        RibbonPicture picture;
-        paintOnOneThread(
-            [&] { picture = RibbonPicture::paint(now.size, now.time, now.pixelsPerPoint); });
         pictured_ = now;
-        picture_ = picture;
+        picture_ = RibbonPicture::paint(now.size, now.time, now.pixelsPerPoint);
         newPicture_ = true;
         if (now.time != shownTime_) {
             shownTime_ = now.time;

@@ -55,22 +55,19 @@ QImage shown(const RibbonPicture& picture, double pixelsPerPoint) {
     return image;
 }
 
-// The picture is the full-density one to the eye, also where it was painted at half the density
-// and scaled up: a fraction of a level apart on average, only the edges' outermost pixels
-// noticeably different; its rows hold every ribbon.
+// The picture is what QPainter paints to the eye: a fraction of a level apart on average, hardly
+// a channel noticeably different; its rows hold every ribbon.
 TEST(RibbonPicture, LooksLikeTheRibbonsAtFullDensity) {
-    for (double pixelsPerPoint : {1.0, 2.0}) {
+    for (double pixelsPerPoint : {1.0, 1.5, 2.0, 2.25}) {
         for (double t : {0.0, 812.25, 811'000'000.0}) {
             SCOPED_TRACE(testing::Message() << pixelsPerPoint << " pixels a point, t " << t);
             const RibbonPicture picture = RibbonPicture::paint(screen, t, pixelsPerPoint);
             ASSERT_FALSE(picture.image.isNull());
             EXPECT_FALSE(picture.image.hasAlphaChannel());
-            // At two pixels a point the picture starts on an even row, the grid of the pixels it
-            // was painted at, so they keep their place from one picture to the next.
+            // The picture starts on a whole row of pixels, so that they keep their place from
+            // one picture to the next.
             const double top = picture.area.top() * pixelsPerPoint;
-            if (pixelsPerPoint == 2) {
-                EXPECT_EQ(top, 2 * std::round(top / 2));
-            }
+            EXPECT_EQ(top, std::round(top));
             EXPECT_EQ(picture.image.height(), std::lround(picture.area.height() * pixelsPerPoint));
             EXPECT_GE(picture.image.width(), std::lround(screen.width() * pixelsPerPoint));
             for (const QPainterPath& outline : Ribbons::paths(screen, t)) {
@@ -80,8 +77,8 @@ TEST(RibbonPicture, LooksLikeTheRibbonsAtFullDensity) {
             }
             const Apart difference =
                 apart(shown(picture, pixelsPerPoint), overBlack(t, pixelsPerPoint));
-            EXPECT_LT(difference.mean, 1.5);
-            EXPECT_LT(difference.far, 0.01);
+            EXPECT_LT(difference.mean, 0.5);
+            EXPECT_LT(difference.far, 0.001);
         }
     }
 }
