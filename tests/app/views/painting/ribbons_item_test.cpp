@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelo {
 namespace {
@@ -151,6 +153,48 @@ TEST_F(Canvas, ShowsTheLastTimeSetAfterABurst) {
     ASSERT_TRUE(shows(1000 + 50 / 24.0));
     EXPECT_LT(apart(grab(), overBlack(1000 + 50 / 24.0, window.effectiveDevicePixelRatio())).mean,
               1.5);
+}
+
+// Running, the canvas moves on its own: its time starts at the clock's and steps a frame at each
+// tick, each picture shown is that time's, and the clock's time is never left by more than half
+// a frame (and the frame a tick shows). Stopped, it stays where it was.
+TEST_F(Canvas, RunningStepsAFrameAtATickAlongTheClock) {
+    // Each time set within half a frame of the clock; each picture shown that of a time set.
+    std::vector<double> set, times;
+    QObject::connect(&canvas, &RibbonCanvas::timeChanged, [&] {
+        set.push_back(canvas.time());
+        EXPECT_LE(std::abs(RibbonCanvas::now() - canvas.time()),
+                  RibbonCanvas::frameSeconds / 2 + 0.005);
+    });
+    QObject::connect(&canvas, &RibbonCanvas::shownTimeChanged, [&] {
+        times.push_back(canvas.shownTime());
+        EXPECT_NE(std::find(set.begin(), set.end(), canvas.shownTime()), set.end());
+    });
+    const double started = RibbonCanvas::now();
+    canvas.setRunning(true);
+    EXPECT_TRUE(canvas.running());
+    EXPECT_NEAR(canvas.time(), started, 0.5);
+    QElapsedTimer waited;
+    waited.start();
+    while (times.size() < 12 && waited.elapsed() < 20000)
+        QTest::qWait(5);
+    ASSERT_GE(times.size(), 12U);
+    const QImage image = grab();
+    EXPECT_LT(apart(image, overBlack(canvas.shownTime(), window.effectiveDevicePixelRatio())).mean,
+              1.5);
+    // Steps of a frame, but for the odd one taken from the clock again on a loaded machine.
+    int frameSteps = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GT(times[i], times[i - 1]);
+        frameSteps += std::abs(times[i] - times[i - 1] - RibbonCanvas::frameSeconds) < 1e-6;
+    }
+    EXPECT_GE(frameSteps, static_cast<int>(times.size()) / 2);
+
+    canvas.setRunning(false);
+    EXPECT_FALSE(canvas.running());
+    const double stopped = canvas.time();
+    QTest::qWait(300);
+    EXPECT_EQ(canvas.time(), stopped);
 }
 
 // The first frame never waits for a picture: it is painted for it, at the time set.
