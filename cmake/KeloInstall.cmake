@@ -99,13 +99,14 @@ It reads the music folder and drives playback in an MPRIS2 player on the
 session bus: kelo-music, a headless GStreamer player that comes with it,
 or another MPRIS2 player.")
 # The shared libraries come from dpkg-shlibdeps; these are what the programs load at run time:
-# Qt's platform, image and QML plugins, GStreamer's plugins for FLAC, MP3, Ogg Vorbis, Opus and
-# the rest, the fonts and the symbol images loaded by path, and a session bus.
+# Qt's platform, image and QML plugins and its own translations (the menus' key names),
+# GStreamer's plugins for FLAC, MP3, Ogg Vorbis, Opus and the rest, the fonts and the symbol
+# images loaded by path, and a session bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, libqt6svg6, \
 qml6-module-qtquick, qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtqml, \
 qml6-module-qtqml-workerscript, qml6-module-qtquick-layouts, qml6-module-qtquick-controls, \
-qml6-module-qtquick-templates, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
+qml6-module-qtquick-templates, qt6-translations-l10n, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, \
 gstreamer1.0-libav, fonts-inter, fonts-dejavu-core, bootstrap-icons, \
 default-dbus-session-bus | dbus-session-bus")
 include(CPack)

@@ -18,6 +18,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-layouts
   qml6-module-qtquick-controls qml6-module-qtquick-templates
+  # Qt's own translations: the key names in the menus' key hints, in the user's language
+  qt6-translations-l10n
   # text, tags, cache
   libicu-dev libtag1-dev libsqlite3-dev
   # playback

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <chrono>
+#include <cstdio>
 #include <utility>
 
 namespace kelo {
@@ -124,15 +125,11 @@ void PlaybackEngine::setState(GstState state) {
 }
 
 void PlaybackEngine::shutDownPipeline() {
-    {
-        std::unique_lock lock(handoverLock_);
-        shuttingDown_ = true;
-        drained_.wait_for(lock, kDrainWait, [this] { return !draining_; });
-    }
+    if (!gate_.close(kDrainWait))
+        std::fprintf(stderr, "kelo-music: a gapless hand-over did not finish within %lld s\n",
+                     static_cast<long long>(kDrainWait.count()));
     gst_element_set_state(playbin_, GST_STATE_NULL);
-    std::lock_guard lock(handoverLock_);
-    shuttingDown_ = false;
-    draining_ = false; // no streaming thread is left
+    gate_.reopen();
 }
 
 void PlaybackEngine::load(std::size_t entry, const QString& path, bool playing) {
@@ -260,10 +257,9 @@ void PlaybackEngine::awaitSeek() {
 
 void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
     auto* engine = static_cast<PlaybackEngine*>(self);
-    std::lock_guard lock(engine->handoverLock_);
     // The pipeline is going to NULL: no next file, so that playbin activates nothing meanwhile.
-    if (engine->shuttingDown_) return;
-    engine->draining_ = true;
+    if (!engine->gate_.isOpen()) return;
+    std::lock_guard lock(engine->handoverLock_);
     const GaplessPlan* plan = engine->plan_.get();
     if (!plan || engine->reading_ >= plan->after.size()) return;
     // The stream ran out before a seek that is yet to come: the seek would start a file queued
@@ -287,24 +283,27 @@ void PlaybackEngine::onAboutToFinish(GstElement* playbin, gpointer self) {
 }
 
 void PlaybackEngine::onElementAdded(GstBin*, GstElement* element, gpointer self) {
-    // playbin's own "drained" handler emits about-to-finish and then activates the next file;
-    // a handler connected after it runs once that is done. A reused source keeps its handler.
+    // playbin connects its own "drained" handler, which emits about-to-finish and then activates
+    // the next file, once the source is in the bin: a handler connected here runs before it, one
+    // connected after runs once it is done. A reused source keeps its handlers.
     static const char* const kHooked = "kelo-drained-hooked";
     GstElementFactory* factory = gst_element_get_factory(element);
     if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "uridecodebin") != 0 ||
         g_object_get_data(G_OBJECT(element), kHooked))
         return;
     g_object_set_data(G_OBJECT(element), kHooked, self);
-    g_signal_connect_after(element, "drained", G_CALLBACK(&PlaybackEngine::onDrainedHandled), self);
+    g_signal_connect(element, "drained", G_CALLBACK(&PlaybackEngine::onDrainStarted), self);
+    g_signal_connect_after(element, "drained", G_CALLBACK(&PlaybackEngine::onDrainEnded), self);
 }
 
-void PlaybackEngine::onDrainedHandled(GstElement*, gpointer self) {
-    auto* engine = static_cast<PlaybackEngine*>(self);
-    {
-        std::lock_guard lock(engine->handoverLock_);
-        engine->draining_ = false;
-    }
-    engine->drained_.notify_all();
+void PlaybackEngine::onDrainStarted(GstElement* uridecodebin, gpointer self) {
+    // The pipeline is going to NULL: playbin must not set up a next file meanwhile.
+    if (!static_cast<PlaybackEngine*>(self)->gate_.drainStarted())
+        g_signal_stop_emission_by_name(uridecodebin, "drained");
+}
+
+void PlaybackEngine::onDrainEnded(GstElement*, gpointer self) {
+    static_cast<PlaybackEngine*>(self)->gate_.drainEnded();
 }
 
 GstBusSyncReply PlaybackEngine::onBusMessage(GstBus*, GstMessage* message, gpointer self) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "music/hand_over_gate.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <gst/gst.h>
 #include <memory>
@@ -69,7 +70,8 @@ private:
     GstElement* makeOutput(const QString& sinkDescription);
     static void onAboutToFinish(GstElement* playbin, gpointer self);
     static void onElementAdded(GstBin* playbin, GstElement* element, gpointer self);
-    static void onDrainedHandled(GstElement* uridecodebin, gpointer self);
+    static void onDrainStarted(GstElement* uridecodebin, gpointer self);
+    static void onDrainEnded(GstElement* uridecodebin, gpointer self);
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     void handle(GstMessage* message);
     void setState(GstState state);
@@ -103,13 +105,7 @@ private:
     std::size_t reading_ = 0;                 // guarded: the entry the source reads
     std::deque<std::size_t> handedOver_;      // guarded: queued entries not yet started
     bool seekAwaited_ = false;                // guarded: a seek is asked for and not yet sent
-    // Guarded: playbin sets up the next file on the streaming thread after about-to-finish, and
-    // deadlocks when the pipeline goes to NULL meanwhile. `draining_` lasts from about-to-finish
-    // to the end of playbin's own handling of that source's end; `shuttingDown_` holds new
-    // hand-overs back while the pipeline goes to NULL.
-    bool draining_ = false;
-    bool shuttingDown_ = false;
-    std::condition_variable drained_;
+    HandOverGate gate_;
 };
 
 } // namespace kelo

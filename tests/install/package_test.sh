@@ -62,7 +62,7 @@ missing=()
 for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6multimedia6 \
     libgstreamer1.0-0 libtag1v5 libsqlite3-0 libicu72 libqt6svg6 qt6-qpa-plugins qt6-wayland \
     qml6-module-qtquick qml6-module-qtquick-shapes qml6-module-qtquick-window \
-    qml6-module-qtquick-controls qml6-module-qtquick-templates \
+    qml6-module-qtquick-controls qml6-module-qtquick-templates qt6-translations-l10n \
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav fonts-inter \
     fonts-dejavu-core bootstrap-icons 'default-dbus-session-bus | dbus-session-bus'; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || missing+=("$package")

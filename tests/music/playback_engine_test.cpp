@@ -100,6 +100,29 @@ TEST_F(PlaybackEngineTest, ReleasesEveryMessageAndTagList) {
     EXPECT_LE(liveMessagesAndTags(), settled + 4);
 }
 
+// Loading while playbin hands a short file over to the next one once hung inside playbin now and
+// then: the pipeline went to NULL while a streaming thread set up the next file. Each load lands
+// a little later in the chain of 0.1 s files than the one before, so that some land inside a
+// hand-over; one that hangs never announces its duration.
+TEST_F(PlaybackEngineTest, LoadsDuringGaplessHandOversNeverHang) {
+    const QString shortFile = test::makeAudioFile(dir.filePath("short.wav"), 0.1);
+    constexpr std::size_t kChain = 8;
+    constexpr int kLoads = 400;
+    auto plan = std::make_shared<GaplessPlan>();
+    for (std::size_t i = 0; i < kChain; ++i) {
+        plan->paths.push_back(shortFile);
+        plan->after.push_back(i + 1 < kChain ? std::optional<std::size_t>(i + 1) : std::nullopt);
+    }
+    engine.setPlan(plan);
+    for (int i = 0; i < kLoads; ++i) {
+        const int before = durations;
+        engine.load(0, shortFile, true);
+        ASSERT_TRUE(testing::spinUntil([&] { return durations > before; }, 10s)) << "load " << i;
+        // Not a wait for anything: it moves the next load along the chain.
+        testing::spinUntil([] { return false; }, std::chrono::milliseconds(i % 5));
+    }
+}
+
 TEST_F(PlaybackEngineTest, ATrackWhoseTagsAreSlowIsAnnouncedWithinTheHold) {
     const QString song = test::makeAudioFile(dir.filePath("long.wav"), 3.0);
     PlaybackEngine realTime(QStringLiteral("fakesink sync=true"));

@@ -14,6 +14,10 @@ QString shown(const QString& title) {
     return QCoreApplication::translate("kelo::MenuLayout", title.toUtf8().constData());
 }
 
+// The key hints are Qt's key names in the user's language (Qt's own translations); the names a
+// translation of Qt leaves in English are ours, which are searched first.
+[[maybe_unused]] constexpr const char* keyNames[] = {QT_TRANSLATE_NOOP("QShortcut", "Return")};
+
 } // namespace
 
 DeviceMenu::DeviceMenu(Perform perform, CheckState checkState, PlayerSource players)

@@ -25,12 +25,12 @@
 <context>
     <name>DeviceView</name>
     <message>
-        <source>back</source>
-        <translation>zurück</translation>
+        <source>back button</source>
+        <translation>zurück-taste</translation>
     </message>
     <message>
-        <source>home</source>
-        <translation>start</translation>
+        <source>home button</source>
+        <translation>start-taste</translation>
     </message>
 </context>
 <context>
@@ -90,6 +90,13 @@
     <message>
         <source>now playing</source>
         <translation>läuft gerade</translation>
+    </message>
+</context>
+<context>
+    <name>QShortcut</name>
+    <message>
+        <source>Return</source>
+        <translation>Eingabe</translation>
     </message>
 </context>
 <context>
@@ -203,7 +210,7 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
     </message>
     <message>
         <source>Back (Escape)</source>
-        <translation>Zurück (Escape)</translation>
+        <translation>Zurück (Esc)</translation>
     </message>
     <message>
         <source>Home</source>
@@ -336,11 +343,7 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
     </message>
 </context>
 <context>
-    <name>kelo::SettingsRows</name>
-    <message>
-        <source>on</source>
-        <translation>an</translation>
-    </message>
+    <name>kelo::SettingValues</name>
     <message>
         <source>off</source>
         <translation>aus</translation>
@@ -381,6 +384,13 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
         <source>black</source>
         <translation>schwarz</translation>
     </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::SettingsRows</name>
     <message>
         <source>shuffle</source>
         <translation>zufall</translation>
@@ -439,6 +449,14 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
     <message>
         <source>play</source>
         <translation>abspielen</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>now playing</source>
+        <translation>läuft gerade</translation>
     </message>
 </context>
 <context>
@@ -509,19 +527,40 @@ Ein Musikbegleiter für den Desktop in der Gestalt eines tragbaren Medienspieler
     </message>
     <message>
         <source>the kelo marketplace closed in 2015. your music lives in the music app now.</source>
-        <translation>der kelo marktplatz hat 2015 geschlossen. deine musik wohnt jetzt in der musik-app.</translation>
+        <translation>der kelo-marktplatz hat 2015 geschlossen. deine musik wohnt jetzt in der musik-app.</translation>
     </message>
     <message>
         <source>no friends here. it&apos;s a kelo.</source>
         <translation>keine freunde hier. es ist ein kelo.</translation>
     </message>
     <message>
-        <source>%1 songs · %2 artists · %3 albums</source>
-        <translation>%1 titel · %2 interpreten · %3 alben</translation>
-    </message>
-    <message>
         <source>TAP OR SWIPE UP TO UNLOCK</source>
         <translation>tippen oder hochwischen zum entsperren</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3</source>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n song(s)</source>
+        <translation>
+            <numerusform>%n titel</numerusform>
+            <numerusform>%n titel</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n artist(s)</source>
+        <translation>
+            <numerusform>%n interpret</numerusform>
+            <numerusform>%n interpreten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n album(s)</source>
+        <translation>
+            <numerusform>%n album</numerusform>
+            <numerusform>%n alben</numerusform>
+        </translation>
     </message>
     <message>
         <source>A tribute to the 2009 Kelo HD. It plays whatever %1 plays, and reads your library to browse it.</source>

@@ -20,12 +20,12 @@ ScreenFrame {
         width: page.width - 32
         spacing: 10
 
-        KText {
+        PageText {
             text: "kelo hd"
             size: 26
             weight: Font.Light
         }
-        KText {
+        PageText {
             width: parent.width
             text: facts.tribute
             size: 15
@@ -35,7 +35,7 @@ ScreenFrame {
             maximumLineCount: 100
             elide: Text.ElideNone
         }
-        KText {
+        PageText {
             text: facts.statistics
             size: 9
             weight: Font.DemiBold

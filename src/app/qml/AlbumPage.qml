@@ -39,17 +39,20 @@ Item {
         width: page.width - x - 16
         spacing: 2
 
-        KText {
+        // The page's heading, for screen readers, as the other pages' titles are.
+        PageText {
             width: parent.width
             text: page.screen.albumTitle
+            Accessible.role: Accessible.Heading
             size: 22
             weight: Font.Light
             wrapMode: Text.Wrap
             maximumLineCount: 3
         }
-        KText {
+        PageText {
             width: parent.width
             text: songs.albumArtistCaps
+            spoken: page.screen.albumArtist
             size: 8
             weight: Font.DemiBold
             tracking: 0.6

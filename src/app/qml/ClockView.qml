@@ -27,9 +27,12 @@ ScreenFrame {
             // to fit its line rather than being cut.
             minimumSize: 42
             height: implicitHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: clock.time
         }
-        KText {
+        PageText {
             text: clock.longDate
+            spoken: clock.spokenDate
             size: 10
             weight: Font.DemiBold
             tracking: 0.8

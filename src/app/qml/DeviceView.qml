@@ -82,7 +82,8 @@ Item {
         y: 540
         symbol: "arrow.left"
         symbolColor: root.device.look.chinSymbol
-        Accessible.name: qsTr("back")
+        // Named apart from the pages' own back buttons.
+        Accessible.name: qsTr("back button")
         onClicked: root.device.nav.chinBack()
     }
     ChinButton {
@@ -90,7 +91,7 @@ Item {
         y: 540
         symbol: "house"
         symbolColor: root.device.look.chinSymbol
-        Accessible.name: qsTr("home")
+        Accessible.name: qsTr("home button")
         onClicked: root.device.nav.home()
     }
     KText {

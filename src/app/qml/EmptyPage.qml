@@ -9,7 +9,7 @@ ScreenFrame {
 
     title: page.device.nav.pageName(page.screen.text)
 
-    KText {
+    PageText {
         x: 16
         y: 10
         width: page.width - 32

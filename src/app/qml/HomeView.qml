@@ -34,6 +34,7 @@ Item {
                 width: parent.width
                 height: word.height + (caption.length > 0 ? sub.implicitHeight - 3 : 0) + 2
                 Accessible.name: item.modelData
+                Accessible.description: home.device.nav.homeDescriptions[item.index]
                 arrows: FocusMoves.UpDown
                 onClicked: home.device.nav.openHomeItem(item.index)
 

@@ -29,6 +29,8 @@ ScreenFrame {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // For screen readers the labels are the tabs of a tab list.
+        Accessible.role: Accessible.PageTabList
 
         // Where the selected label stands at the strip's leading edge.
         readonly property real selectedOffset: labelItems.count > hub.selected ? hub.stripOffset(labelItems.itemAt(hub.selected).x + 16, contentWidth, width) : 0
@@ -51,7 +53,7 @@ ScreenFrame {
 
                 model: hub.labels
 
-                PlainButton {
+                PivotTab {
                     id: label
 
                     required property int index
@@ -59,9 +61,7 @@ ScreenFrame {
 
                     objectName: "pivot_" + modelData
                     anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: implicitContentWidth
-                    implicitHeight: implicitContentHeight
-                    arrows: FocusMoves.LeftRight
+                    selected: label.index === hub.selected
                     Accessible.name: hub.names[label.index]
                     onClicked: hub.select(label.index)
                     contentItem: KText {
@@ -98,6 +98,8 @@ ScreenFrame {
         id: content
 
         y: strip.height + 4
+        // Screen readers name the content after its pivot.
+        Accessible.name: hub.names[hub.selected]
         width: page.width
         height: page.contentHeight - y
         replaceEnter: Transition {

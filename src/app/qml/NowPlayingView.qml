@@ -69,8 +69,10 @@ Item {
             width: page.width - 36
             spacing: 1
 
-            KText {
+            // The track's title heads the page for screen readers.
+            PageText {
                 objectName: "nowTitle"
+                Accessible.role: Accessible.Heading
                 width: parent.width
                 text: page.player.title
                 // As large as fits in two lines above the artist, down to 0.7 of 25; cut short
@@ -82,11 +84,12 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
             }
-            KText {
+            PageText {
                 id: artistLine
 
                 width: parent.width
                 text: page.player.artistCaps
+                spoken: page.player.artist
                 size: 9
                 weight: Font.DemiBold
                 tracking: 0.8
@@ -120,7 +123,7 @@ Item {
                     onMoved: fraction => now.seekTo(fraction)
                     onStepped: steps => now.stepPosition(steps)
                 }
-                KText {
+                PageText {
                     id: elapsed
 
                     y: progress.height
@@ -128,7 +131,7 @@ Item {
                     size: 10
                     color: page.device.look.gray
                 }
-                KText {
+                PageText {
                     anchors.right: parent.right
                     y: progress.height
                     text: now.lengthText
@@ -143,14 +146,14 @@ Item {
                 topPadding: 2
                 readonly property real cell: (page.width - 20) / 5
 
-                TiltButton {
+                // Shuffle and repeat are check boxes for screen readers, as on the settings page.
+                TiltCheck {
                     objectName: "shuffleCell"
                     width: transport.cell
                     height: 54
                     arrows: FocusMoves.LeftRight
+                    readState: page.player.shuffleState
                     Accessible.name: qsTr("shuffle")
-                    Accessible.checkable: true
-                    Accessible.checked: page.player.shuffle
                     onClicked: now.toggleShuffle()
 
                     Symbol {
@@ -226,13 +229,14 @@ Item {
                         color: "white"
                     }
                 }
-                TiltButton {
+                TiltCheck {
                     objectName: "repeatCell"
                     width: transport.cell
                     height: 54
                     arrows: FocusMoves.LeftRight
+                    readState: page.player.repeatState
                     Accessible.name: qsTr("repeat")
-                    Accessible.description: page.player.repeatMode
+                    Accessible.description: page.player.spokenRepeat
                     onClicked: now.cycleRepeat()
 
                     Symbol {
@@ -292,7 +296,7 @@ Item {
             width: parent.width
             text: qsTr("now playing")
         }
-        KText {
+        PageText {
             width: parent.width
             text: now.hint
             size: 17

@@ -19,13 +19,17 @@ Item {
         id: pages
 
         anchors.fill: parent
+        // Named after the page, which screen readers say when the page opens.
+        Accessible.name: host.device.nav.spokenPage
         replaceEnter: Transition {
             ParallelAnimation {
                 NumberAnimation { property: "x"; from: pages.width; to: 0; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
                 NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
             }
         }
+        // The page leaving takes neither presses nor the keyboard's focus while it fades.
         replaceExit: Transition {
+            PropertyAction { property: "enabled"; value: false }
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 220; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
         }
         Component.onCompleted: pages.replace(null, Qt.resolvedUrl(host.device.nav.page), { device: host.device, screen: host.device.nav.top }, StackView.Immediate)

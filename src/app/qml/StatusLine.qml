@@ -11,7 +11,7 @@ Item {
     implicitWidth: label.implicitWidth + 32
     implicitHeight: label.implicitHeight + 12
 
-    KText {
+    PageText {
         id: label
 
         x: 16

@@ -14,20 +14,10 @@ T.AbstractButton {
     property int arrows: FocusMoves.NoArrows
     // The label's face, held by a plain property so that its id does not force the deferred
     // contentItem to be made at once.
-    readonly property Item faceItem: Item {
+    readonly property Item faceItem: TiltFace {
         id: face
 
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
-        scale: control.pressed ? 0.97 : 1
-        opacity: control.pressed ? 0.75 : 1
-
-        Behavior on scale {
-            NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-        }
-        Behavior on opacity {
-            NumberAnimation { duration: 120; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-        }
+        pressed: control.pressed
     }
 
     implicitWidth: face.implicitWidth

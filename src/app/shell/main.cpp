@@ -3,6 +3,7 @@
 #include "app/shell/app_delegate.h"
 #include "app/shell/display_check.h"
 #include "app/shell/quiet_messages.h"
+#include "platform/accessibility/atspi_bridge_gaps.h"
 #include "platform/process/signal_relay.h"
 
 #include <QApplication>
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelo HD"));
         kelo::applyDesktopIdentity(*qGuiApp);
     }
+    // Screen readers are told what Qt's accessibility bridge leaves out.
+    if (commandLine.isInteractive()) kelo::AtspiBridgeGaps::complete();
 
     // The end of the desktop session (SIGTERM) and Ctrl+C (SIGINT) quit as closing the window
     // does; a headless task that is stopped keeps the signal's own exit status.

@@ -15,18 +15,35 @@ import time
 # Debian's AT-SPI bindings, imported once the accessibility bus runs (importing connects to it).
 sys.path.insert(0, "/usr/lib/python3/dist-packages")
 pyatspi = None
+GLib = None
 
 WAIT = 30.0
+# What a screen reader reads of a page: its texts and its controls.
+CONTROL_ROLES = ("push button", "check box", "page tab", "slider")
+READ_ROLES = ("heading", "label") + CONTROL_ROLES
 
 
 class Failure(Exception):
     pass
 
 
+def pump():
+    """Delivers the AT-SPI events that have arrived to their listeners."""
+    if GLib is None:
+        return
+    context = GLib.MainContext.default()
+    while context.pending():
+        try:
+            context.iteration(False)
+        except Exception:  # an event of an object that went away
+            pass
+
+
 def wait_for(what, condition, limit=WAIT):
     """condition()'s first true value, polled until `limit` seconds pass."""
     deadline = time.monotonic() + limit
     while True:
+        pump()
         try:
             value = condition()
         except Failure:
@@ -55,12 +72,15 @@ def make_song(path, seconds, title, artist, album, number):
 class DeviceWindow:
     """kelo on its own X display, read through AT-SPI. Use as a context manager."""
 
-    def __init__(self, kelo, kelo_music, songs=(), language="C.UTF-8"):
+    def __init__(self, kelo, kelo_music, songs=(), language="C.UTF-8", languages=None):
+        """`language` is the locale (LANG), `languages` the UI languages (LANGUAGE)."""
         self.kelo = kelo
         self.kelo_music = kelo_music
         self.songs = songs
         self.language = language
+        self.languages = languages
         self.processes = []
+        self.events = []
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="kelo-access-")
@@ -123,6 +143,8 @@ class DeviceWindow:
             "HOME": self.dir,
             "LANG": self.language,
         })
+        if self.languages:
+            env["LANGUAGE"] = self.languages
         self.env = env
         self._spawn(["openbox"], env=env)
         wait_for("the window manager", lambda: subprocess.run(
@@ -132,8 +154,9 @@ class DeviceWindow:
         wait_for("the accessibility bus", lambda: subprocess.run(
             ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
              "--method", "org.a11y.Bus.GetAddress"], capture_output=True, timeout=20).returncode == 0)
-        global pyatspi
+        global pyatspi, GLib
         import pyatspi
+        from gi.repository import Atspi, GLib
         kelo_env = dict(env)
         kelo_env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -144,7 +167,20 @@ class DeviceWindow:
         })
         self.log = open(os.path.join(self.dir, "kelo.log"), "w")
         self.process = self._spawn([self.kelo], env=kelo_env, stderr=self.log)
+        # Reading as Orca does: every event's object is read at once, also while it is still
+        # coming onto the screen, and (below) what is read is kept (names, roles, states) and
+        # follows only the changes the bindings are told of.
+        def read_at_once(event):
+            try:
+                event.source.getState()
+                event.source.getRole()
+            except Exception:  # the source went away
+                pass
+        pyatspi.Registry.registerEventListener(read_at_once, "object:state-changed",
+                                               "object:property-change", "object:children-changed")
         self.app = wait_for("kelo on the accessibility bus", self._find_app)
+        # The bindings keep what they read of kelo, as Orca's do.
+        self.app.set_cache_mask(Atspi.Cache.DEFAULT)
         self.frame = wait_for("the device window", lambda: self._child(self.app, "frame"))
 
     def _find_app(self):
@@ -182,6 +218,90 @@ class DeviceWindow:
         walk(self.frame)
         return found
 
+    def reading(self, roles=READ_ROLES):
+        """(role, name) of every visible node a screen reader reads, in reading order."""
+        return [(n.getRoleName(), n.name) for n in self.nodes() if n.getRoleName() in roles]
+
+    def duplicates(self):
+        """The names that more than one visible control carries."""
+        names = [name for role, name in self.reading(CONTROL_ROLES)]
+        return sorted({name for name in names if names.count(name) > 1})
+
+    def listen(self, *types):
+        """Records AT-SPI events of these types from now on in `events`, as (type, name, role,
+        detail1)."""
+        def record(event):
+            try:
+                self.events.append((event.type, event.source.name, event.source.getRoleName(),
+                                    event.detail1))
+            except Exception:  # the source went away
+                pass
+        pyatspi.Registry.registerEventListener(record, *types)
+
+    def told(self, kind, name, value):
+        """Whether an event of `kind` (e.g. "object:state-changed:checked") came from `name` with
+        detail `value`."""
+        return any(t == kind and n == name and d == value for t, n, _, d in self.events)
+
+    def states(self, name, role):
+        """The states of the visible node of `role` named `name`, as AT-SPI state names."""
+        node = self.find(name, role)
+        if node is None:
+            raise Failure("no %s named %r" % (role, name))
+        state = node.getState()
+        return {s for s in ("checked", "indeterminate", "selected", "selectable", "checkable",
+                            "showing", "focused")
+                if state.contains(getattr(pyatspi, "STATE_" + s.upper()))}
+
+    def act(self, name, role, action):
+        """Runs the named action (Press, Toggle, ...) of the visible node of `role`; tried again
+        while the tree changes under it."""
+        def done():
+            node = self.find(name, role)
+            if node is None:
+                return False
+            actions = node.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            if action not in names:
+                raise Failure("%r has no %s action, only %r" % (name, action, names))
+            return actions.doAction(names.index(action))
+        wait_for("the %s action of a %s named %r" % (action, role, name), done)
+
+    def menu_items(self, keys):
+        """Opens the device's menu with a right click, walks it with `keys` (the first Down
+        enters it, Right opens a submenu) and returns the names of the items of the menu the
+        focus ends in, as a screen reader is told them: menus are popups, which AT-SPI reaches
+        through the focus."""
+        self.activate_window()
+        focused = []
+
+        def record(event):
+            if event.detail1 == 1:
+                focused.append(event.source)
+        pyatspi.Registry.registerEventListener(record, "object:state-changed:focused")
+        try:
+            windows = lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                env=self.env, capture_output=True, text=True).stdout.split()
+            window = wait_for("the window on the display", lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Kelo HD$"], env=self.env,
+                capture_output=True, text=True).stdout.split())[0]
+            shown = len(windows())
+            subprocess.run(["xdotool", "mousemove", "--window", window, "150", "300", "click",
+                            "3"], env=self.env, check=True, timeout=20)
+            wait_for("the menu", lambda: len(windows()) > shown)
+            for key in keys:
+                before = len(focused)
+                self.key(key)
+                wait_for("the focus to move after %s" % key, lambda: len(focused) > before)
+            menu = focused[-1].parent
+            items = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+            return [item.name for item in items if item.getRoleName() == "menu item"]
+        finally:
+            pyatspi.Registry.deregisterEventListener(record, "object:state-changed:focused")
+            for _ in range(3):
+                self.key("Escape")
+
     def controls(self, role="push button"):
         """(name, description) of every showing node of `role`, in order."""
         return [(n.name, n.description) for n in self.nodes() if n.getRoleName() == role]
@@ -196,19 +316,13 @@ class DeviceWindow:
         return None
 
     def press(self, name, role="push button"):
-        node = wait_for("a %s named %r" % (role, name), lambda: self.find(name, role))
-        action = node.queryAction()
-        for i in range(action.nActions):
-            if action.getName(i) in ("Press", "press", "click"):
-                action.doAction(i)
-                return
-        raise Failure("%r has no press action" % name)
+        self.act(name, role, "Press")
 
     def focused(self):
         """The control with the keyboard focus. The window's own panes keep a stale focused state
         once a control took the focus, so only controls count."""
         for node in self.nodes():
-            if node.getRoleName() == "push button" and node.getState().contains(
+            if node.getRoleName() in CONTROL_ROLES and node.getState().contains(
                     pyatspi.STATE_FOCUSED):
                 return node
         return None
@@ -259,3 +373,4 @@ def run(cases):
 
 
 TIME_AND_DATE = re.compile(r"^\d{1,2}:\d{2}.*, .+\.")
+TIME = re.compile(r"^\d{1,2}:\d{2}")

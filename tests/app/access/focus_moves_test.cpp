@@ -1,8 +1,12 @@
 #include "app/views/window/focus_moves.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kelo {
 namespace {
@@ -93,6 +97,79 @@ TEST_F(FocusMovesTest, ArrowsStepOnlyAlongTheirAxesAndNeverWithModifiers) {
         EXPECT_EQ(FocusMoves::arrow(c.from, c.key, c.modifiers, c.arrows), c.taken);
     }
     (void)below;
+}
+
+TEST(FocusReveal, DistanceIntoView) {
+    struct Case {
+        double start, end, length, distance;
+    };
+    const Case cases[] = {
+        {10, 30, 100, 0},     // in view
+        {0, 100, 100, 0},     // exactly
+        {-15, 5, 100, -15},   // before the start: back to it
+        {90, 120, 100, 20},   // past the end: on until it ends there
+        {-10, 130, 100, -10}, // longer than the view: from its start
+        {150, 300, 100, 150}, // longer, past the end: its start at the view's
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(FocusMoves::distanceIntoView(c.start, c.end, c.length), c.distance)
+            << c.start << ".." << c.end << " in " << c.length;
+}
+
+// A control the keyboard reaches in a scrolled area shows whole: a sideways strip scrolls
+// sideways, a list up and down, and neither the other way.
+TEST(FocusReveal, ScrollsTheAreaAroundTheControlAlongItsAxes) {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Item {
+            Flickable {
+                objectName: "strip"
+                width: 100; height: 30
+                contentWidth: 400; contentHeight: 30
+                Repeater { model: 5; Item { objectName: "label" + index; x: index * 80; width: 80; height: 30 } }
+            }
+            Flickable {
+                objectName: "list"
+                y: 40
+                width: 100; height: 50
+                contentHeight: 200
+                Repeater { model: 10; Item { objectName: "row" + index; y: index * 20; width: 100; height: 20 } }
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    // Made by repeaters, the items are found by the item tree.
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> inTree =
+        [&](QQuickItem* from, const QString& name) -> QQuickItem* {
+        if (from->objectName() == name) return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = inTree(child, name)) return found;
+        return nullptr;
+    };
+    const auto item = [&](const char* name) {
+        QQuickItem* found =
+            inTree(qobject_cast<QQuickItem*>(root.get()), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto offset = [&](const char* area, const char* axis) {
+        return item(area)->property(axis).toDouble();
+    };
+    FocusMoves::reveal(item("label3"));
+    EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 3 * 80 + 80 - 100);
+    EXPECT_DOUBLE_EQ(offset("strip", "contentY"), 0);
+    FocusMoves::reveal(item("label0"));
+    EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 0);
+    FocusMoves::reveal(item("row4"));
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 4 * 20 + 20 - 50);
+    EXPECT_DOUBLE_EQ(offset("list", "contentX"), 0);
+    FocusMoves::reveal(item("row3"));
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 50);
+    FocusMoves::reveal(item("row1"));
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 20);
 }
 
 } // namespace

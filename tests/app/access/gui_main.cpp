@@ -1,7 +1,11 @@
 #include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
-// Items need a GUI application (the offscreen platform under CTest).
+Q_IMPORT_QML_PLUGIN(KeloPlugin)
+
+// Items need a GUI application (the offscreen platform under CTest); the device's QML module
+// is linked in.
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -42,5 +42,24 @@ TEST(SpokenTexts, TheClockSaysTimeDateAndWhatPlays) {
               "08:05, Sonntag, 20. Dezember. now playing: Paper Comet by Tessel");
 }
 
+TEST(SpokenTexts, PagesAreNamedByTheirTitles) {
+    const std::pair<Screen, const char*> cases[] = {
+        {Screen::home(), "home"},
+        {Screen::music(), "music"},
+        {Screen::nowPlaying(), "now playing"},
+        {Screen::settings(), "settings"},
+        {Screen::about(), "about"},
+        {Screen::clock(), "clock"},
+        {Screen::more(), "more"},
+        {Screen::empty(QStringLiteral("radio")), "radio"},
+        // The pages with a payload go by the controller's title.
+        {Screen::artist(QStringLiteral("Tessel")), "the title"},
+        {Screen::album(AlbumKey("Night Drive", "Tessel")), "the title"},
+        {Screen::playlist(QStringLiteral("0123456789ABCDEF")), "the title"},
+    };
+    for (const auto& [screen, name] : cases)
+        EXPECT_EQ(SpokenTexts::pageName(screen, QStringLiteral("the title")), name) << name;
+}
+
 } // namespace
 } // namespace kelo

@@ -18,8 +18,9 @@ class DeviceClock : public QObject {
     Q_PROPERTY(QString time READ time NOTIFY ticked)
     // Abbreviated weekday, day and month, upper case.
     Q_PROPERTY(QString shortDate READ shortDate NOTIFY ticked)
-    // Full weekday, day and month, upper case.
+    // Full weekday, day and month, upper case, and as screen readers say it.
     Q_PROPERTY(QString longDate READ longDate NOTIFY ticked)
+    Q_PROPERTY(QString spokenDate READ spokenDate NOTIFY ticked)
     // The player whose track the announcement names; none for just the time and date.
     Q_PROPERTY(kelo::PlayerView* player READ player WRITE setPlayer NOTIFY playerChanged)
     // What a screen reader says for the clock: "time, spoken date." and what plays.
@@ -31,6 +32,7 @@ public:
     QString time() const;
     QString shortDate() const;
     QString longDate() const;
+    QString spokenDate() const;
     PlayerView* player() const { return player_; }
     void setPlayer(PlayerView* player);
     QString announcement() const;

@@ -4,6 +4,7 @@
 #include "app/feedback/navigation_feedback.h"
 #include "app/views/rules/device_texts.h"
 #include "app/views/rules/interaction_rules.h"
+#include "app/views/rules/spoken_texts.h"
 #include "app/views/rules/system_pages.h"
 
 #include <QLocale>
@@ -16,9 +17,13 @@ Navigation::Navigation(KeloController& controller, QObject* parent)
     connect(&controller_, &KeloController::stackChanged, this, &Navigation::updateTop);
 }
 
-bool Navigation::locked() const { return controller_.locked(); }
+bool Navigation::locked() const {
+    return controller_.locked();
+}
 
-void Navigation::setLocked(bool locked) { controller_.setLocked(locked); }
+void Navigation::setLocked(bool locked) {
+    controller_.setLocked(locked);
+}
 
 void Navigation::updateTop() {
     ScreenRef top(controller_.top());
@@ -29,18 +34,28 @@ void Navigation::updateTop() {
 
 QString Navigation::pageFor(Screen::Kind kind) {
     switch (kind) {
-    case Screen::Kind::home: return QStringLiteral("HomeView.qml");
-    case Screen::Kind::music: return QStringLiteral("MusicView.qml");
+    case Screen::Kind::home:
+        return QStringLiteral("HomeView.qml");
+    case Screen::Kind::music:
+        return QStringLiteral("MusicView.qml");
     case Screen::Kind::playlist:
     case Screen::Kind::artist:
-    case Screen::Kind::genre: return QStringLiteral("TrackListPage.qml");
-    case Screen::Kind::album: return QStringLiteral("AlbumPage.qml");
-    case Screen::Kind::more: return QStringLiteral("MoreView.qml");
-    case Screen::Kind::settings: return QStringLiteral("SettingsView.qml");
-    case Screen::Kind::about: return QStringLiteral("AboutView.qml");
-    case Screen::Kind::clock: return QStringLiteral("ClockView.qml");
-    case Screen::Kind::nowPlaying: return QStringLiteral("NowPlayingView.qml");
-    case Screen::Kind::empty: return QStringLiteral("EmptyPage.qml");
+    case Screen::Kind::genre:
+        return QStringLiteral("TrackListPage.qml");
+    case Screen::Kind::album:
+        return QStringLiteral("AlbumPage.qml");
+    case Screen::Kind::more:
+        return QStringLiteral("MoreView.qml");
+    case Screen::Kind::settings:
+        return QStringLiteral("SettingsView.qml");
+    case Screen::Kind::about:
+        return QStringLiteral("AboutView.qml");
+    case Screen::Kind::clock:
+        return QStringLiteral("ClockView.qml");
+    case Screen::Kind::nowPlaying:
+        return QStringLiteral("NowPlayingView.qml");
+    case Screen::Kind::empty:
+        return QStringLiteral("EmptyPage.qml");
     }
     return QStringLiteral("EmptyPage.qml");
 }
@@ -53,10 +68,17 @@ QStringList Navigation::homeTitles() const {
 }
 
 QStringList Navigation::homeCaptions() const {
-    QStringList captions;
-    for (const auto& item : SystemPages::homeItems())
-        captions << DeviceTexts::upper(SystemPages::displayName(item.sub), QLocale());
+    QStringList captions = homeDescriptions();
+    for (QString& caption : captions)
+        caption = DeviceTexts::upper(caption, QLocale());
     return captions;
+}
+
+QStringList Navigation::homeDescriptions() const {
+    QStringList descriptions;
+    for (const auto& item : SystemPages::homeItems())
+        descriptions << SystemPages::displayName(item.sub);
+    return descriptions;
 }
 
 QStringList Navigation::moreNames() const {
@@ -66,7 +88,14 @@ QStringList Navigation::moreNames() const {
     return names;
 }
 
-QString Navigation::unlockHint() const { return SystemPages::unlockHint(); }
+QString Navigation::unlockHint() const {
+    return SystemPages::unlockHint();
+}
+
+QString Navigation::spokenPage() const {
+    const Screen& top = controller_.top();
+    return SpokenTexts::pageName(top, controller_.title(top));
+}
 
 QList<bool> Navigation::homeGlyphs() const {
     QList<bool> glyphs;
@@ -82,7 +111,9 @@ QList<double> Navigation::homeCaptionIndents() const {
     return indents;
 }
 
-QString Navigation::emptyLine(const QString& what) { return SystemPages::emptyPageLine(what); }
+QString Navigation::emptyLine(const QString& what) {
+    return SystemPages::emptyPageLine(what);
+}
 
 QString Navigation::pageName(const QString& name) {
     return SystemPages::displayName(name);
@@ -92,11 +123,17 @@ double Navigation::lockOffset(double translation) {
     return InteractionRules::lockDragOffset(translation);
 }
 
-bool Navigation::unlocks(double translation) { return InteractionRules::unlocks(translation); }
+bool Navigation::unlocks(double translation) {
+    return InteractionRules::unlocks(translation);
+}
 
-void Navigation::back() { controller_.back(); }
+void Navigation::back() {
+    controller_.back();
+}
 
-void Navigation::home() { controller_.home(); }
+void Navigation::home() {
+    controller_.home();
+}
 
 void Navigation::chinBack() {
     if (controller_.stack().size() < 2)
@@ -117,7 +154,9 @@ void Navigation::openMoreItem(int index) {
     controller_.push(SystemPages::moreDestination(names[index]));
 }
 
-void Navigation::openNowPlaying() { controller_.push(Screen::nowPlaying()); }
+void Navigation::openNowPlaying() {
+    controller_.push(Screen::nowPlaying());
+}
 
 void Navigation::finishUnlock() {
     if (!controller_.locked()) return;

@@ -24,13 +24,17 @@ class Navigation : public QObject {
     // The home items' words, the more page's names and the lock screen's hint, in the user's
     // language.
     Q_PROPERTY(QStringList homeTitles READ homeTitles CONSTANT)
-    // The home items' captions in upper case; empty where an item has none.
+    // The home items' captions in upper case, and as screen readers say them; empty where an
+    // item has none.
     Q_PROPERTY(QStringList homeCaptions READ homeCaptions CONSTANT)
+    Q_PROPERTY(QStringList homeDescriptions READ homeDescriptions CONSTANT)
     // Which home items carry the play glyph (only "music"), and how far each caption is indented.
     Q_PROPERTY(QList<bool> homeGlyphs READ homeGlyphs CONSTANT)
     Q_PROPERTY(QList<double> homeCaptionIndents READ homeCaptionIndents CONSTANT)
     Q_PROPERTY(QStringList moreNames READ moreNames CONSTANT)
     Q_PROPERTY(QString unlockHint READ unlockHint CONSTANT)
+    // The top page's name, as screen readers say it when it opens.
+    Q_PROPERTY(QString spokenPage READ spokenPage NOTIFY topChanged)
 
 public:
     explicit Navigation(KeloController& controller, QObject* parent = nullptr);
@@ -41,10 +45,12 @@ public:
     QString page() const { return pageFor(top_.screen().kind()); }
     QStringList homeTitles() const;
     QStringList homeCaptions() const;
+    QStringList homeDescriptions() const;
     QStringList moreNames() const;
     QList<bool> homeGlyphs() const;
     QList<double> homeCaptionIndents() const;
     QString unlockHint() const;
+    QString spokenPage() const;
 
     // The placeholder page's line for a missing feature.
     Q_INVOKABLE static QString emptyLine(const QString& what);

@@ -2,6 +2,7 @@
 
 #include "app/player/player_model.h"
 #include "app/views/rules/device_texts.h"
+#include "app/views/rules/setting_values.h"
 #include "app/views/rules/spoken_texts.h"
 
 #include <QLocale>
@@ -19,29 +20,65 @@ PlayerView::PlayerView(PlayerModel& player, QObject* parent) : QObject(parent), 
     connect(&player_, &PlayerModel::stateChanged, this, &PlayerView::lineChanged);
 }
 
-bool PlayerView::hasTrack() const { return player_.track().has_value(); }
+bool PlayerView::hasTrack() const {
+    return player_.track().has_value();
+}
 
-QString PlayerView::trackId() const { return hasTrack() ? player_.track()->id : QString(); }
+QString PlayerView::trackId() const {
+    return hasTrack() ? player_.track()->id : QString();
+}
 
-QString PlayerView::title() const { return hasTrack() ? player_.track()->title : QString(); }
+QString PlayerView::title() const {
+    return hasTrack() ? player_.track()->title : QString();
+}
 
-QString PlayerView::artist() const { return hasTrack() ? player_.track()->artist : QString(); }
+QString PlayerView::artist() const {
+    return hasTrack() ? player_.track()->artist : QString();
+}
 
-QString PlayerView::artistCaps() const { return DeviceTexts::upper(artist(), QLocale()); }
+QString PlayerView::artistCaps() const {
+    return DeviceTexts::upper(artist(), QLocale());
+}
 
-QString PlayerView::album() const { return hasTrack() ? player_.track()->album : QString(); }
+QString PlayerView::album() const {
+    return hasTrack() ? player_.track()->album : QString();
+}
 
-double PlayerView::duration() const { return hasTrack() ? player_.track()->duration : 0; }
+double PlayerView::duration() const {
+    return hasTrack() ? player_.track()->duration : 0;
+}
 
-bool PlayerView::playing() const { return player_.state() == PlaybackState::playing; }
+bool PlayerView::playing() const {
+    return player_.state() == PlaybackState::playing;
+}
 
-Picture PlayerView::artwork() const { return Picture(player_.artwork()); }
+Picture PlayerView::artwork() const {
+    return Picture(player_.artwork());
+}
 
-int PlayerView::volume() const { return player_.volume(); }
+int PlayerView::volume() const {
+    return player_.volume();
+}
 
-bool PlayerView::shuffle() const { return player_.shuffle(); }
+bool PlayerView::shuffle() const {
+    return player_.shuffle();
+}
 
-QString PlayerView::repeatMode() const { return rawValue(player_.repeatMode()); }
+QString PlayerView::repeatMode() const {
+    return rawValue(player_.repeatMode());
+}
+
+int PlayerView::shuffleState() const {
+    return SettingValues::checkState(player_.shuffle());
+}
+
+int PlayerView::repeatState() const {
+    return SettingValues::repeatCheckState(player_.repeatMode());
+}
+
+QString PlayerView::spokenRepeat() const {
+    return SettingValues::repeatMode(player_.repeatMode());
+}
 
 QString PlayerView::nowPlayingLine() const {
     if (!hasTrack()) return {};
@@ -61,12 +98,20 @@ QString PlayerView::spokenTrack() const {
     return SpokenTexts::track(hasTrack(), playing(), title(), artist());
 }
 
-QString PlayerView::playPauseName() const { return SpokenTexts::playPause(playing()); }
+QString PlayerView::playPauseName() const {
+    return SpokenTexts::playPause(playing());
+}
 
-void PlayerView::playPause() { player_.playPause(); }
+void PlayerView::playPause() {
+    player_.playPause();
+}
 
-void PlayerView::next() { player_.next(); }
+void PlayerView::next() {
+    player_.next();
+}
 
-void PlayerView::previous() { player_.previous(); }
+void PlayerView::previous() {
+    player_.previous();
+}
 
 } // namespace kelo

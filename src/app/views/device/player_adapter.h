@@ -31,6 +31,11 @@ class PlayerView : public QObject {
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     // "off", "one" or "all".
     Q_PROPERTY(QString repeatMode READ repeatMode NOTIFY repeatModeChanged)
+    // For screen readers: shuffle as a check box, repeat as a three-state one (Qt::CheckState),
+    // and the repeat mode's word in the user's language.
+    Q_PROPERTY(int shuffleState READ shuffleState NOTIFY shuffleChanged)
+    Q_PROPERTY(int repeatState READ repeatState NOTIFY repeatModeChanged)
+    Q_PROPERTY(QString spokenRepeat READ spokenRepeat NOTIFY repeatModeChanged)
     // The lock screen's line: state symbol, title and artist, upper case; empty without a track.
     Q_PROPERTY(QString nowPlayingLine READ nowPlayingLine NOTIFY lineChanged)
     // "pause.circle" while playing, else "play.circle".
@@ -57,6 +62,9 @@ public:
     int volume() const;
     bool shuffle() const;
     QString repeatMode() const;
+    int shuffleState() const;
+    int repeatState() const;
+    QString spokenRepeat() const;
     QString nowPlayingLine() const;
     QString playGlyph() const;
     QString miniSymbol() const;

@@ -7,8 +7,10 @@
 #include "app/views/device/navigation_adapter.h"
 #include "app/views/rules/device_texts.h"
 #include "app/views/rules/interaction_rules.h"
+#include "app/views/rules/setting_values.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QLocale>
 
 namespace kelo {
@@ -16,26 +18,20 @@ namespace {
 
 enum Row { shuffleRow, repeatRow, accentRow, shellRow, clickRow, hapticsRow, lockRow };
 
-QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
-
-QString translated(const QString& text) {
-    return QCoreApplication::translate("kelo::SettingsRows", text.toUtf8().constData());
+// The rows' values, not upper-cased: "on"/"off", the repeat mode, the accent, the shell, nothing.
+QStringList valueWords(const Device* device) {
+    if (!device) return QStringList(7);
+    const KeloController& controller = device->controller();
+    const AppSettings& settings = controller.settings();
+    const PlayerModel& player = controller.player();
+    return {SettingValues::onOff(player.shuffle()),
+            SettingValues::repeatMode(player.repeatMode()),
+            SettingValues::accent(settings.accent()),
+            SettingValues::shell(settings.shell()),
+            SettingValues::onOff(settings.clickSound()),
+            SettingValues::onOff(settings.haptics()),
+            QString()};
 }
-
-// The value words, for translation: the repeat modes, accents and shells by their raw names.
-[[maybe_unused]] constexpr const char* valueWords[] = {
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "on"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "off"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "one"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "all"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "orange"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "magenta"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "blue"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "green"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "red"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "platinum"),
-    QT_TRANSLATE_NOOP("kelo::SettingsRows", "black"),
-};
 
 } // namespace
 
@@ -63,25 +59,34 @@ QStringList SettingsRows::labels() const {
             QCoreApplication::translate("kelo::SettingsRows", "lock")};
 }
 
-QStringList SettingsRows::spokenValues() const {
-    if (!device()) return QStringList(7);
-    KeloController& controller = device()->controller();
-    const AppSettings& settings = controller.settings();
-    const PlayerModel& player = controller.player();
-    QStringList values{onOff(player.shuffle()),       rawValue(player.repeatMode()),
-                       rawValue(settings.accent()),   rawValue(settings.shell()),
-                       onOff(settings.clickSound()),  onOff(settings.haptics()),
-                       QString()};
-    for (QString& value : values)
-        value = translated(value);
-    return values;
-}
-
 QStringList SettingsRows::values() const {
-    QStringList values = spokenValues();
+    QStringList values = valueWords(device());
     for (QString& value : values)
         value = DeviceTexts::upper(value, QLocale());
     return values;
+}
+
+QList<int> SettingsRows::checkStates() const {
+    constexpr int button = -1;
+    if (!device()) return {button, button, button, button, button, button, button};
+    const KeloController& controller = device()->controller();
+    const AppSettings& settings = controller.settings();
+    const PlayerModel& player = controller.player();
+    return {SettingValues::checkState(player.shuffle()),
+            SettingValues::repeatCheckState(player.repeatMode()),
+            button,
+            button,
+            SettingValues::checkState(settings.clickSound()),
+            SettingValues::checkState(settings.haptics()),
+            button};
+}
+
+QStringList SettingsRows::descriptions() const {
+    // An on/off row's check state says its value; repeat's three states need the word as well.
+    QStringList words = valueWords(device());
+    for (Row onOff : {shuffleRow, clickRow, hapticsRow})
+        words[onOff].clear();
+    return words;
 }
 
 void SettingsRows::activate(int row) {
@@ -90,18 +95,29 @@ void SettingsRows::activate(int row) {
     AppSettings& settings = controller.settings();
     PlayerModel& player = controller.player();
     switch (row) {
-    case shuffleRow: player.setShuffle(!player.shuffle()); break;
-    case repeatRow: player.setRepeat(InteractionRules::nextRepeatMode(player.repeatMode())); break;
-    case accentRow: settings.setAccent(InteractionRules::nextAccent(settings.accent())); break;
+    case shuffleRow:
+        player.setShuffle(!player.shuffle());
+        break;
+    case repeatRow:
+        player.setRepeat(InteractionRules::nextRepeatMode(player.repeatMode()));
+        break;
+    case accentRow:
+        settings.setAccent(InteractionRules::nextAccent(settings.accent()));
+        break;
     case shellRow:
         settings.setShell(settings.shell() == Shell::black ? Shell::platinum : Shell::black);
         break;
-    case clickRow: settings.setClickSound(!settings.clickSound()); break;
-    case hapticsRow: settings.setHaptics(!settings.haptics()); break;
+    case clickRow:
+        settings.setClickSound(!settings.clickSound());
+        break;
+    case hapticsRow:
+        settings.setHaptics(!settings.haptics());
+        break;
     case lockRow:
         device()->nav()->lock();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/views/rules/spoken_texts.h"
 
+#include "app/views/rules/system_pages.h"
 #include "core/format.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,34 @@ QString clockAnnouncement(QStringView time, QStringView date, QStringView track)
 QString playPause(bool playing) {
     return playing ? QCoreApplication::translate("kelo::SpokenTexts", "pause")
                    : QCoreApplication::translate("kelo::SpokenTexts", "play");
+}
+
+QString pageName(const Screen& screen, const QString& title) {
+    using Kind = Screen::Kind;
+    switch (screen.kind()) {
+    case Kind::home:
+        return QCoreApplication::translate("kelo::SpokenTexts", "home");
+    case Kind::nowPlaying:
+        return QCoreApplication::translate("kelo::SpokenTexts", "now playing");
+    case Kind::music:
+        return SystemPages::displayName(QStringLiteral("music"));
+    case Kind::more:
+        return SystemPages::displayName(QStringLiteral("more"));
+    case Kind::settings:
+        return SystemPages::displayName(QStringLiteral("settings"));
+    case Kind::about:
+        return SystemPages::displayName(QStringLiteral("about"));
+    case Kind::clock:
+        return SystemPages::displayName(QStringLiteral("clock"));
+    case Kind::empty:
+        return SystemPages::displayName(screen.text());
+    case Kind::playlist:
+    case Kind::artist:
+    case Kind::album:
+    case Kind::genre:
+        return title;
+    }
+    return title;
 }
 
 } // namespace kelo::SpokenTexts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controller/screen.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,5 +24,10 @@ QString clockAnnouncement(QStringView time, QStringView date, QStringView track)
 
 // The play/pause control's name: "pause" while playing, else "play".
 QString playPause(bool playing);
+
+// A page's name as a screen reader says it when the page opens: its title (`title`, the
+// controller's, for the pages of a playlist, an artist, a genre or an album), "home" for the home
+// menu, "now playing" for now playing.
+QString pageName(const Screen& screen, const QString& title);
 
 } // namespace kelo::SpokenTexts

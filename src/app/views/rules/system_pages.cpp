@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <limits>
 
 namespace kelo::SystemPages {
 
@@ -79,11 +80,29 @@ QString aboutLine(const QString& player) {
         .arg(name);
 }
 
+namespace {
+
+// The texts with a count, for translation with their plural forms.
+constexpr const char* songsText = QT_TRANSLATE_N_NOOP("kelo::SystemPages", "%n song(s)");
+constexpr const char* artistsText = QT_TRANSLATE_N_NOOP("kelo::SystemPages", "%n artist(s)");
+constexpr const char* albumsText = QT_TRANSLATE_N_NOOP("kelo::SystemPages", "%n album(s)");
+
+// `text` for `count`, in the plural form the count takes. Qt chooses plural forms by an int: a
+// count beyond one chooses by a number with the same last six digits, as plural rules look at
+// no more, and the text shows the count itself.
+QString counted(const char* text, qint64 count) {
+    constexpr qint64 largest = std::numeric_limits<int>::max();
+    const int chooser = static_cast<int>(count <= largest ? count : count % 1000000 + 1000000);
+    QString shown = QCoreApplication::translate("kelo::SystemPages", text, nullptr, chooser);
+    if (chooser != count) shown.replace(QString::number(chooser), QString::number(count));
+    return shown;
+}
+
+} // namespace
+
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums) {
-    return QCoreApplication::translate("kelo::SystemPages", "%1 songs · %2 artists · %3 albums")
-        .arg(songs)
-        .arg(artists)
-        .arg(albums);
+    return QCoreApplication::translate("kelo::SystemPages", "%1 · %2 · %3")
+        .arg(counted(songsText, songs), counted(artistsText, artists), counted(albumsText, albums));
 }
 
 QString unlockHint() {

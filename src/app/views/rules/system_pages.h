@@ -39,7 +39,7 @@ QString emptyPageLine(QStringView what);
 // by what it calls itself, another player by its name after "org.mpris.MediaPlayer2.".
 QString aboutLine(const QString& player);
 
-// "N songs · N artists · N albums".
+// "1 song · 2 artists · 3 albums": each count with its noun in the plural form the number takes.
 QString statisticsText(qint64 songs, qint64 artists, qint64 albums);
 
 // "TAP OR SWIPE UP TO UNLOCK", upper-cased by the locale's rules.

@@ -86,12 +86,20 @@ void FocusMoves::reveal(QQuickItem* item) {
     QQuickItem* area = scrollingAncestor(item);
     if (!area) return;
     const QRectF shown = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()));
-    double moveBy = 0;
-    if (shown.top() < 0)
-        moveBy = shown.top();
-    else if (shown.bottom() > area->height())
-        moveBy = std::min(shown.bottom() - area->height(), shown.top());
-    if (moveBy != 0) area->setProperty("contentY", area->property("contentY").toDouble() + moveBy);
+    const auto scrollBy = [area](const char* offset, double by) {
+        if (by != 0) area->setProperty(offset, area->property(offset).toDouble() + by);
+    };
+    scrollBy("contentY", distanceIntoView(shown.top(), shown.bottom(), area->height()));
+    // Sideways only where the area scrolls sideways (the pivot strip); a list's rows may reach
+    // into its margins.
+    if (area->property("contentWidth").toDouble() > area->width())
+        scrollBy("contentX", distanceIntoView(shown.left(), shown.right(), area->width()));
+}
+
+double FocusMoves::distanceIntoView(double start, double end, double length) {
+    if (start < 0) return start;
+    if (end > length) return std::min(end - length, start);
+    return 0;
 }
 
 } // namespace kelo

@@ -40,8 +40,12 @@ public:
     // The same by whole lines of a grid: `lines` times as many controls as `from`'s line holds.
     Q_INVOKABLE static bool stepLines(QQuickItem* from, int lines);
 
-    // Scrolls the nearest scrolling area around `item` just enough to show it whole.
+    // Scrolls the nearest scrolling area around `item` just enough to show it whole, down or up
+    // and, where the area scrolls sideways, left or right.
     Q_INVOKABLE static void reveal(QQuickItem* item);
+    // How far to scroll a view of `length` so that what spans `start` to `end` in it shows:
+    // negative back, positive on; a span longer than the view shows from its start.
+    static double distanceIntoView(double start, double end, double length);
 
     // The control `steps` on from `from` among its siblings in reading order; null past the end.
     static QQuickItem* sibling(QQuickItem* from, int steps);

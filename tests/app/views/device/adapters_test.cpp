@@ -1,6 +1,8 @@
 #include "app/controller/controller_fixture.h"
 #include "app/views/device/device_model.h"
 
+#include <QSignalSpy>
+
 namespace kelo::testing {
 namespace {
 
@@ -21,6 +23,31 @@ TEST_F(Adapters, NowPlayingLineAndSymbolsFollowThePlayer) {
     EXPECT_EQ(view.artistCaps(), "TESSEL");
     EXPECT_EQ(view.playGlyph(), "pause.circle");
     EXPECT_EQ(view.miniSymbol(), "pause");
+}
+
+TEST_F(Adapters, ShuffleAndRepeatAsCheckStatesForScreenReaders) {
+    PlayerView& view = *device.player();
+    QSignalSpy repeats(&view, &PlayerView::repeatModeChanged);
+    QSignalSpy shuffles(&view, &PlayerView::shuffleChanged);
+    EXPECT_EQ(view.shuffleState(), Qt::Unchecked);
+    EXPECT_EQ(view.repeatState(), Qt::Unchecked);
+    EXPECT_EQ(view.spokenRepeat(), "off");
+    // The player shows what it was asked for until the player answers.
+    music.deferred = true;
+    player.setShuffle(true);
+    player.setRepeat(RepeatMode::one);
+    EXPECT_EQ(view.shuffleState(), Qt::Checked);
+    EXPECT_EQ(view.repeatState(), Qt::PartiallyChecked);
+    EXPECT_EQ(view.spokenRepeat(), "one");
+    EXPECT_EQ(repeats.count(), 1);
+    EXPECT_EQ(shuffles.count(), 1);
+}
+
+TEST_F(Adapters, HomeCaptionsShownInCapitalsAndSpokenAsTheyAre) {
+    Navigation& nav = *device.nav();
+    EXPECT_EQ(nav.homeCaptions().value(0), "ALBUMS ARTISTS PLAYLISTS SONGS GENRES");
+    EXPECT_EQ(nav.homeDescriptions(), (QStringList{"albums artists playlists songs genres", "all",
+                                                   "by date by folder", "", "", "", ""}));
 }
 
 TEST_F(Adapters, FinishingAnUnlockClicksOnlyWhileStillLocked) {

@@ -1,6 +1,10 @@
+#include "app/i18n/language_loader.h"
 #include "app/views/rules/system_pages.h"
 
+#include <QLocale>
+#include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kelo {
 namespace {
@@ -73,16 +77,34 @@ TEST(SystemPages, AboutLineNamesThePlayer) {
         EXPECT_EQ(SystemPages::aboutLine(player), line);
 }
 
-TEST(SystemPages, StatisticsTextCountsInPlainDecimals) {
+// The English texts with their plural forms, as every run of the device has them.
+class SystemPagesInEnglish : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        const UiLanguage language = installUiLanguage();
+        texts.reset(language.texts);
+        qt.reset(language.qt);
+        ASSERT_TRUE(texts);
+    }
+
+    std::unique_ptr<QTranslator> texts, qt;
+};
+
+TEST_F(SystemPagesInEnglish, StatisticsTextCountsInPlainDecimalsWithTheirPluralForms) {
     struct Case {
         qint64 songs, artists, albums;
         QString text;
     };
     const Case cases[] = {
         {0, 0, 0, QString::fromUtf8("0 songs · 0 artists · 0 albums")},
-        {1, 2, 3, QString::fromUtf8("1 songs · 2 artists · 3 albums")},
+        {1, 2, 3, QString::fromUtf8("1 song · 2 artists · 3 albums")},
+        {2, 1, 1, QString::fromUtf8("2 songs · 1 artist · 1 album")},
         {1234567, 10000, 5000000000,
          QString::fromUtf8("1234567 songs · 10000 artists · 5000000000 albums")},
+        // Past an int the plural form still follows the count: ending in 1 is not one.
+        {4000000001, 2147483647, 2147483648,
+         QString::fromUtf8("4000000001 songs · 2147483647 artists · 2147483648 albums")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SystemPages::statisticsText(c.songs, c.artists, c.albums), c.text);
