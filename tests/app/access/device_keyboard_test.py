@@ -15,12 +15,16 @@ def pyatspi():
 
 SONGS = [("Paper Comet", "Tessel", "Night Drive", 30), ("Glass Harbour", "Tessel", "Night Drive", 30),
          ("Lantern", "Mora", "Quiet Hours", 30)]
+# Enough songs that the songs pivot's list runs past the screen.
+LONG = [("Wide %02d" % n, "Quill", "Wide Plains", 1) for n in range(1, 13)]
+ROWS = (["Glass Harbour, Tessel, 0:30", "Lantern, Mora, 0:30", "Paper Comet, Tessel, 0:30"] +
+        ["%s, Quill, 0:01" % title for title, _, _, _ in LONG])
 HOME = ["music", "videos", "pictures", "radio", "marketplace", "social", "more"]
 PIVOTS = ["albums", "artists", "playlists", "songs", "genres"]
 
 
 def main(kelo, kelo_music):
-    with DeviceWindow(kelo, kelo_music, SONGS) as device:
+    with DeviceWindow(kelo, kelo_music, SONGS + LONG) as device:
         device.activate_window()
 
         def focus_on(name):
@@ -120,6 +124,24 @@ def main(kelo, kelo_music):
             wait_for("kelo-music pausing", lambda: "Paused" in player_property("PlaybackStatus"))
             focus_on("play")
 
+        def inside(node, area):
+            node, area = extents(node), extents(area)
+            return area[1] <= node[1] and node[3] <= area[3]
+
+        def rows_come_into_view():
+            device.key("ctrl+1")
+            device.press("music")
+            device.act("songs", "page tab", "Press")
+            wait_for("the song list", lambda: device.find(ROWS[0]))
+            tab_to(ROWS[0], limit=20)
+            # Down to the last row and Up to the first: each row the focus reaches shows whole
+            # inside the list first.
+            for name in ROWS[1:] + ROWS[-2::-1]:
+                device.key("Down" if ROWS.index(name) > ROWS.index(device.focused_name()) else "Up")
+                focus_on(name)
+                wait_for("%s inside the list" % name, lambda: inside(
+                    device.focused(), device.find("songs", role="layered pane")), limit=10)
+
         run([("Tab reaches the lock screen and Return unlocks", unlocking),
              ("Tab and Shift+Tab walk home's items and the chin buttons in reading order",
               tab_order),
@@ -129,7 +151,9 @@ def main(kelo, kelo_music):
               pivots_come_into_view),
              ("Tab to the first album, Return, Tab to its first song, Return: kelo-music plays it",
               album_then_song),
-             ("Space presses the focused pause button", space_on_a_focused_control)])
+             ("Space presses the focused pause button", space_on_a_focused_control),
+             ("Down and Up through a long list bring each row into view as the focus reaches it",
+              rows_come_into_view)])
 
 
 if __name__ == "__main__":
