@@ -89,8 +89,7 @@ bool waitFor(const Sender* sender, Signal signal, const std::function<bool()>& s
     return shown();
 }
 
-// The lock screen's ribbon canvas, its own timeline stopped so that only the benchmark's times
-// are painted.
+// The lock screen's ribbon canvas, stopped so that only the benchmark's times are painted.
 kelo::RibbonCanvas* stillRibbons(Device& d) {
     d.controller.setLocked(true);
     QCoreApplication::processEvents();
@@ -98,10 +97,7 @@ kelo::RibbonCanvas* stillRibbons(Device& d) {
     d.each(d.view, [&](QQuickItem* item) {
         if (auto* canvas = qobject_cast<kelo::RibbonCanvas*>(item)) ribbons = canvas;
     });
-    if (!ribbons) return nullptr;
-    for (QObject* timer : ribbons->children())
-        if (timer->metaObject()->indexOfProperty("running") >= 0)
-            timer->setProperty("running", false);
+    if (ribbons) ribbons->setRunning(false);
     return ribbons;
 }
 

@@ -49,7 +49,9 @@ void KeloController::setStack(QList<Screen> stack) {
 
 void KeloController::updateAlbums() {
     emit changed();
-    albums_ = library_.catalog()->albumTiles();
+    std::shared_ptr<const Catalog> catalog = library_.catalog();
+    const std::vector<AlbumTile>& tiles = catalog->albumTiles();
+    albums_ = std::shared_ptr<const std::vector<AlbumTile>>(std::move(catalog), &tiles);
     emit albumsChanged();
 }
 

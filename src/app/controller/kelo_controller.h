@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace kelo {
@@ -43,7 +44,10 @@ public:
     const QList<Screen>& stack() const { return stack_; }
     bool locked() const { return locked_; }
     MusicTab musicTab() const { return musicTab_; }
-    const std::vector<AlbumTile>& albums() const { return albums_; }
+    const std::vector<AlbumTile>& albums() const { return *albums_; }
+    // The same list, shared with the library's catalog rather than copied: it stays valid for
+    // its holders after the next albumsChanged().
+    const std::shared_ptr<const std::vector<AlbumTile>>& sharedAlbums() const { return albums_; }
     // The screen shown.
     const Screen& top() const { return stack_.last(); }
 
@@ -83,7 +87,8 @@ private:
     QList<Screen> stack_{Screen::home()};
     bool locked_ = true;
     MusicTab musicTab_ = MusicTab::albums;
-    std::vector<AlbumTile> albums_;
+    std::shared_ptr<const std::vector<AlbumTile>> albums_ =
+        std::make_shared<const std::vector<AlbumTile>>();
 };
 
 } // namespace kelo

@@ -21,17 +21,8 @@ Item {
             color: "black"
         }
         RibbonCanvas {
-            id: ribbons
-
             anchors.fill: parent
-            time: ribbons.now()
-
-            Timer {
-                interval: 42
-                running: true
-                repeat: true
-                onTriggered: ribbons.time = ribbons.now()
-            }
+            running: true
         }
         DeviceClock {
             id: clock

@@ -13,14 +13,14 @@ DeviceFollower::Connections AlbumGridModel::follow(KeloController& controller) {
 }
 
 void AlbumGridModel::reload() {
-    std::vector<AlbumTile> tiles =
-        device() ? device()->controller().albums() : std::vector<AlbumTile>();
-    if (replaceList(tiles_, std::move(tiles))) emit countChanged();
+    static const auto none = std::make_shared<const std::vector<AlbumTile>>();
+    if (replaceList(tiles_, device() ? device()->controller().sharedAlbums() : none))
+        emit countChanged();
 }
 
 QVariant AlbumGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
-    const AlbumTile& tile = tiles_[static_cast<std::size_t>(index.row())];
+    const AlbumTile& tile = (*tiles_)[static_cast<std::size_t>(index.row())];
     switch (role) {
     case TitleRole: return QString::fromStdString(tile.key().title());
     case ArtistRole: return QString::fromStdString(tile.key().artist());
@@ -39,7 +39,7 @@ QHash<int, QByteArray> AlbumGridModel::roleNames() const {
 
 void AlbumGridModel::open(int row) {
     if (!device() || row < 0 || row >= count()) return;
-    device()->controller().push(Screen::album(tiles_[static_cast<std::size_t>(row)].key()));
+    device()->controller().push(Screen::album((*tiles_)[static_cast<std::size_t>(row)].key()));
 }
 
 } // namespace kelo

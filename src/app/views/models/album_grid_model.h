@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <vector>
 
 namespace kelo {
@@ -22,7 +23,7 @@ public:
 
     explicit AlbumGridModel(QObject* parent = nullptr);
 
-    int count() const override { return static_cast<int>(tiles_.size()); }
+    int count() const override { return static_cast<int>(tiles_->size()); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -33,7 +34,9 @@ private:
     Connections follow(KeloController& controller) override;
     void reload() override;
 
-    std::vector<AlbumTile> tiles_;
+    // Shared with the controller, which shares it with the catalog.
+    std::shared_ptr<const std::vector<AlbumTile>> tiles_ =
+        std::make_shared<const std::vector<AlbumTile>>();
 };
 
 } // namespace kelo

@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,13 +45,29 @@ protected:
     // number of rows changed.
     template <typename Row>
     bool replaceList(std::vector<Row>& rows, std::vector<Row> next) {
+        return replaceListWith(rows, next, [&] { rows = std::move(next); });
+    }
+    // The same for rows shared with their source: the same list again changes nothing, and no
+    // row is copied.
+    template <typename Row>
+    bool replaceList(std::shared_ptr<const std::vector<Row>>& rows,
+                     std::shared_ptr<const std::vector<Row>> next) {
+        if (rows == next) return false;
+        return replaceListWith(*rows, *next, [&] { rows = std::move(next); });
+    }
+
+private:
+    // Announces how `old` becomes `now` around `commit`, which makes the model show `now`.
+    template <typename Row>
+    bool replaceListWith(const std::vector<Row>& old, const std::vector<Row>& now,
+                         const std::function<void()>& commit) {
         const auto changes = RowChanges::between(
-            static_cast<qsizetype>(rows.size()), static_cast<qsizetype>(next.size()),
+            static_cast<qsizetype>(old.size()), static_cast<qsizetype>(now.size()),
             [&](qsizetype i, qsizetype j) {
-                return rows[static_cast<std::size_t>(i)] == next[static_cast<std::size_t>(j)];
+                return old[static_cast<std::size_t>(i)] == now[static_cast<std::size_t>(j)];
             });
-        const bool resized = rows.size() != next.size();
-        replaceRows(changes, [&] { rows = std::move(next); });
+        const bool resized = old.size() != now.size();
+        replaceRows(changes, commit);
         return resized;
     }
 };

@@ -1,6 +1,5 @@
 #include "app/views/painting/ribbons_item.h"
 
-#include "app/views/painting/one_thread_paint.h"
 #include "app/views/painting/scaled_window.h"
 #include "app/views/rules/ribbons.h"
 
@@ -10,6 +9,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <utility>
 
 namespace kelo {
 
@@ -17,6 +17,10 @@ RibbonCanvas::RibbonCanvas(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::NoButton);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &RibbonCanvas::painted);
+    ticks_.setInterval(static_cast<int>(frameSeconds * 1000));
+    // Ticks on the clock's frame times, not a few milliseconds later at each.
+    ticks_.setTimerType(Qt::PreciseTimer);
+    connect(&ticks_, &QTimer::timeout, this, &RibbonCanvas::tick);
 }
 
 // A picture still painting is let go: its thread finishes it for nobody.
@@ -33,15 +37,51 @@ RibbonCanvas::Request RibbonCanvas::wanted() const {
     return {size(), time_, ScaledWindow::pixelsPerPoint(window())};
 }
 
+void RibbonCanvas::setRunning(bool running) {
+    if (running == this->running()) return;
+    if (running) {
+        ticks_.start();
+        setTime(now());
+    } else {
+        ticks_.stop();
+        ahead_.reset();
+    }
+    emit runningChanged();
+}
+
+void RibbonCanvas::tick() {
+    const double clock = now(), next = time_ + frameSeconds;
+    setTime(std::abs(clock - next) > frameSeconds / 2 ? clock : next);
+}
+
+QFuture<RibbonPicture> RibbonCanvas::paintLater(Request request) {
+    return QtConcurrent::run(QThreadPool::globalInstance(), [request] {
+        return RibbonPicture::paint(request.size, request.time, request.pixelsPerPoint);
+    });
+}
+
 void RibbonCanvas::paintNext() {
     if (!window() || size().isEmpty() || watcher_.isRunning()) return;
     const Request next = wanted();
-    if (next == pictured_) return;
-    painting_ = next;
-    // On the global pool, whose threads fill a path in one go.
-    watcher_.setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [next] {
-        return RibbonPicture::paint(next.size, next.time, next.pixelsPerPoint);
-    }));
+    if (next != pictured_) {
+        painting_ = next;
+        const bool paintedAhead = ahead_ && aheadOf_ == next;
+        const QFuture<RibbonPicture> picture =
+            paintedAhead ? *std::exchange(ahead_, std::nullopt) : paintLater(next);
+        if (!picture.isFinished()) {
+            // Shown once painted, by painted().
+            watcher_.setFuture(picture);
+            return;
+        }
+        pictured_ = next;
+        show(picture.result(), next.time);
+    }
+    if (!running()) return;
+    Request later = next;
+    later.time += frameSeconds;
+    if (ahead_ && aheadOf_ == later) return;
+    aheadOf_ = later;
+    ahead_ = paintLater(later);
 }
 
 void RibbonCanvas::painted() {
@@ -90,11 +130,8 @@ QSGNode* RibbonCanvas::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     }
     // The first picture, or the first of a new size or scale: painted now, as the frame waits.
     if (pictured_.size != now.size || pictured_.pixelsPerPoint != now.pixelsPerPoint) {
-        RibbonPicture picture;
-        paintOnOneThread(
-            [&] { picture = RibbonPicture::paint(now.size, now.time, now.pixelsPerPoint); });
         pictured_ = now;
-        picture_ = picture;
+        picture_ = RibbonPicture::paint(now.size, now.time, now.pixelsPerPoint);
         newPicture_ = true;
         if (now.time != shownTime_) {
             shownTime_ = now.time;

@@ -4,7 +4,9 @@
 
 #include <QFutureWatcher>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace kelo {
 
@@ -12,13 +14,18 @@ namespace kelo {
 // new time's picture is painted on a pool thread while the GUI thread goes on; the canvas shows
 // the newest picture painted, and a time set while one is painting is painted next (the times
 // between are skipped). Only the first picture, and one for a new size or scale, is painted
-// while the GUI thread waits. UI thread only.
+// while the GUI thread waits. Running, the canvas moves on its own: its time steps a frame
+// (`frameSeconds`) at each tick of a timer of its own, taking the clock's time again when it has
+// fallen half a frame behind or ahead, and the next frame's picture is painted while this one is
+// shown, so that a tick shows a picture already painted and the GUI thread wakes once a frame.
+// UI thread only.
 class RibbonCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
     // The time of the picture shown: `time`, once its picture is painted.
     Q_PROPERTY(double shownTime READ shownTime NOTIFY shownTimeChanged)
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
 
 public:
     explicit RibbonCanvas(QQuickItem* parent = nullptr);
@@ -26,6 +33,11 @@ public:
     double time() const { return time_; }
     void setTime(double time);
     double shownTime() const { return shownTime_; }
+    bool running() const { return ticks_.isActive(); }
+    void setRunning(bool running);
+
+    // A frame's length, 24 frames a second.
+    static constexpr double frameSeconds = 0.042;
 
     // Now, on the ribbons' time base.
     Q_INVOKABLE static double now();
@@ -33,6 +45,7 @@ public:
 signals:
     void timeChanged();
     void shownTimeChanged();
+    void runningChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
@@ -50,6 +63,8 @@ private:
     void paintNext();
     void painted();
     void show(const RibbonPicture& picture, double time);
+    void tick();
+    QFuture<RibbonPicture> paintLater(Request request);
 
     double time_ = 0;
     double shownTime_ = 0;
@@ -58,6 +73,10 @@ private:
     Request painting_; // what the pool thread paints
     bool newPicture_ = false;
     QFutureWatcher<RibbonPicture> watcher_;
+    // The next frame's picture while running, painting or painted, watched by nobody.
+    std::optional<QFuture<RibbonPicture>> ahead_;
+    Request aheadOf_;
+    QTimer ticks_;
     QMetaObject::Connection scaleConnection_;
 };
 

@@ -14,7 +14,7 @@ const std::array<QColor, count>& colors() {
     return table;
 }
 
-QPainterPath path(int index, QSizeF size, double t) {
+Edges edges(int index, QSizeF size, double t) {
     const double w = size.width(), h = size.height();
     // The phases taken modulo a turn first: at a time of some hundred million seconds a sine
     // would otherwise reduce its argument the slow way at every sample, to the same value.
@@ -27,15 +27,24 @@ QPainterPath path(int index, QSizeF size, double t) {
         return 16.0 * index + h * (0.22 + 0.5 * 0.4 * u) +
                (u + 0.4) * 46 * std::sin(phi + 5 * u + delta) + 26 * std::cos(3 * u - psi);
     };
-    const auto xAt = [&](int k) { return w * k / (samples - 1); };
-    QPainterPath outline;
-    outline.moveTo(xAt(0), y(xAt(0), 0));
-    for (int k = 1; k < samples; ++k)
-        outline.lineTo(xAt(k), y(xAt(k), 0));
-    for (int k = samples - 1; k >= 0; --k) {
-        const double x = xAt(k);
-        outline.lineTo(x, y(x, 1.6) + 34 + 20 * std::sin(phi + x / 40));
+    Edges edges;
+    for (int k = 0; k < samples; ++k) {
+        const double x = sampleX(k, w);
+        edges.upper[static_cast<size_t>(k)] = y(x, 0);
+        edges.lower[static_cast<size_t>(k)] = y(x, 1.6) + 34 + 20 * std::sin(phi + x / 40);
     }
+    return edges;
+}
+
+QPainterPath path(int index, QSizeF size, double t) {
+    const Edges edge = edges(index, size, t);
+    const double w = size.width();
+    QPainterPath outline;
+    outline.moveTo(sampleX(0, w), edge.upper[0]);
+    for (int k = 1; k < samples; ++k)
+        outline.lineTo(sampleX(k, w), edge.upper[static_cast<size_t>(k)]);
+    for (int k = samples - 1; k >= 0; --k)
+        outline.lineTo(sampleX(k, w), edge.lower[static_cast<size_t>(k)]);
     outline.closeSubpath();
     return outline;
 }
@@ -51,19 +60,24 @@ void draw(QPainter& painter, QSizeF size, double t) {
     fill(painter, size, paths(size, t));
 }
 
+Gradient gradient(int index, QSizeF size) {
+    QColor strong = colors()[static_cast<size_t>(index)];
+    QColor weak = strong;
+    strong.setAlphaF(0.95f);
+    weak.setAlphaF(0.35f);
+    return {strong, weak, QPointF(size.width(), 0.6 * size.height())};
+}
+
 void fill(QPainter& painter, QSizeF size, const Outlines& outlines) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Screen);
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
-        QColor strong = colors()[static_cast<size_t>(i)];
-        QColor weak = strong;
-        strong.setAlphaF(0.95f);
-        weak.setAlphaF(0.35f);
-        QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), 0.6 * size.height()));
-        gradient.setColorAt(0, strong);
-        gradient.setColorAt(1, weak);
+        const Gradient colours = Ribbons::gradient(i, size);
+        QLinearGradient gradient(QPointF(0, 0), colours.end);
+        gradient.setColorAt(0, colours.strong);
+        gradient.setColorAt(1, colours.weak);
         QPainterPath outline = outlines[static_cast<size_t>(i)];
         outline.setFillRule(Qt::WindingFill);
         painter.fillPath(outline, gradient);

@@ -40,6 +40,7 @@ TEST(LookProperties, ANewValueIsTakenAndAnnouncedOnceAndTheSameValueNotAgain) {
         {"strength", make<Glare>, 0.5},
         {"end", make<Glare>, QPointF(0.2, 0.9)},
         {"time", make<RibbonCanvas>, 812.25},
+        {"running", make<RibbonCanvas>, true},
         {"name", make<Symbol>, QStringLiteral("play.fill")},
         {"color", make<Symbol>, QColor(Qt::green)},
         {"radius", make<ArtShadow>, 20.0},

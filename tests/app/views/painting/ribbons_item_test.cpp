@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelo {
 namespace {
@@ -55,22 +57,19 @@ QImage shown(const RibbonPicture& picture, double pixelsPerPoint) {
     return image;
 }
 
-// The picture is the full-density one to the eye, also where it was painted at half the density
-// and scaled up: a fraction of a level apart on average, only the edges' outermost pixels
-// noticeably different; its rows hold every ribbon.
+// The picture is what QPainter paints to the eye: a fraction of a level apart on average, hardly
+// a channel noticeably different; its rows hold every ribbon.
 TEST(RibbonPicture, LooksLikeTheRibbonsAtFullDensity) {
-    for (double pixelsPerPoint : {1.0, 2.0}) {
+    for (double pixelsPerPoint : {1.0, 1.5, 2.0, 2.25}) {
         for (double t : {0.0, 812.25, 811'000'000.0}) {
             SCOPED_TRACE(testing::Message() << pixelsPerPoint << " pixels a point, t " << t);
             const RibbonPicture picture = RibbonPicture::paint(screen, t, pixelsPerPoint);
             ASSERT_FALSE(picture.image.isNull());
             EXPECT_FALSE(picture.image.hasAlphaChannel());
-            // At two pixels a point the picture starts on an even row, the grid of the pixels it
-            // was painted at, so they keep their place from one picture to the next.
+            // The picture starts on a whole row of pixels, so that they keep their place from
+            // one picture to the next.
             const double top = picture.area.top() * pixelsPerPoint;
-            if (pixelsPerPoint == 2) {
-                EXPECT_EQ(top, 2 * std::round(top / 2));
-            }
+            EXPECT_EQ(top, std::round(top));
             EXPECT_EQ(picture.image.height(), std::lround(picture.area.height() * pixelsPerPoint));
             EXPECT_GE(picture.image.width(), std::lround(screen.width() * pixelsPerPoint));
             for (const QPainterPath& outline : Ribbons::paths(screen, t)) {
@@ -80,8 +79,8 @@ TEST(RibbonPicture, LooksLikeTheRibbonsAtFullDensity) {
             }
             const Apart difference =
                 apart(shown(picture, pixelsPerPoint), overBlack(t, pixelsPerPoint));
-            EXPECT_LT(difference.mean, 1.5);
-            EXPECT_LT(difference.far, 0.01);
+            EXPECT_LT(difference.mean, 0.5);
+            EXPECT_LT(difference.far, 0.001);
         }
     }
 }
@@ -154,6 +153,48 @@ TEST_F(Canvas, ShowsTheLastTimeSetAfterABurst) {
     ASSERT_TRUE(shows(1000 + 50 / 24.0));
     EXPECT_LT(apart(grab(), overBlack(1000 + 50 / 24.0, window.effectiveDevicePixelRatio())).mean,
               1.5);
+}
+
+// Running, the canvas moves on its own: its time starts at the clock's and steps a frame at each
+// tick, each picture shown is that time's, and the clock's time is never left by more than half
+// a frame (and the frame a tick shows). Stopped, it stays where it was.
+TEST_F(Canvas, RunningStepsAFrameAtATickAlongTheClock) {
+    // Each time set within half a frame of the clock; each picture shown that of a time set.
+    std::vector<double> set, times;
+    QObject::connect(&canvas, &RibbonCanvas::timeChanged, [&] {
+        set.push_back(canvas.time());
+        EXPECT_LE(std::abs(RibbonCanvas::now() - canvas.time()),
+                  RibbonCanvas::frameSeconds / 2 + 0.005);
+    });
+    QObject::connect(&canvas, &RibbonCanvas::shownTimeChanged, [&] {
+        times.push_back(canvas.shownTime());
+        EXPECT_NE(std::find(set.begin(), set.end(), canvas.shownTime()), set.end());
+    });
+    const double started = RibbonCanvas::now();
+    canvas.setRunning(true);
+    EXPECT_TRUE(canvas.running());
+    EXPECT_NEAR(canvas.time(), started, 0.5);
+    QElapsedTimer waited;
+    waited.start();
+    while (times.size() < 12 && waited.elapsed() < 20000)
+        QTest::qWait(5);
+    ASSERT_GE(times.size(), 12U);
+    const QImage image = grab();
+    EXPECT_LT(apart(image, overBlack(canvas.shownTime(), window.effectiveDevicePixelRatio())).mean,
+              1.5);
+    // Steps of a frame, but for the odd one taken from the clock again on a loaded machine.
+    int frameSteps = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GT(times[i], times[i - 1]);
+        frameSteps += std::abs(times[i] - times[i - 1] - RibbonCanvas::frameSeconds) < 1e-6;
+    }
+    EXPECT_GE(frameSteps, static_cast<int>(times.size()) / 2);
+
+    canvas.setRunning(false);
+    EXPECT_FALSE(canvas.running());
+    const double stopped = canvas.time();
+    QTest::qWait(300);
+    EXPECT_EQ(canvas.time(), stopped);
 }
 
 // The first frame never waits for a picture: it is painted for it, at the time set.
