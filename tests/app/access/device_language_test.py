@@ -53,7 +53,9 @@ def main(kelo, kelo_music, language):
             device.key("ctrl+1")
             device.press("mehr")
             device.press("einstellungen")
-            wait_for("the settings page", lambda: device.find("zufall", role="check box"))
+            # The page's rows reach the tree one after another.
+            wait_for("the settings page", lambda: device.find("zufall", role="check box") and
+                     device.find("wiederholen", role="check box") and device.find("akzentfarbe"))
             repeat = device.find("wiederholen", role="check box")
             check(repeat is not None and repeat.description == "aus",
                   "repeat reads %r" % (repeat and repeat.description))
