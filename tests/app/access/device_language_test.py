@@ -53,15 +53,18 @@ def main(kelo, kelo_music, language):
             device.key("ctrl+1")
             device.press("mehr")
             device.press("einstellungen")
-            # The page's rows reach the tree one after another.
-            wait_for("the settings page", lambda: device.find("zufall", role="check box") and
-                     device.find("wiederholen", role="check box") and device.find("akzentfarbe"))
-            repeat = device.find("wiederholen", role="check box")
-            check(repeat is not None and repeat.description == "aus",
-                  "repeat reads %r" % (repeat and repeat.description))
-            accent = device.find("akzentfarbe")
-            check(accent is not None and accent.description == "orange",
-                  "the accent reads %r" % (accent and accent.description))
+            wait_for("the settings page", lambda: device.find("zufall", role="check box"))
+            # The page's rows reach the tree one after another, and may be made anew while the
+            # page settles: each is read once it is there.
+            def description(what, name, role):
+                def found():
+                    node = device.find(name, role)
+                    return [node.description] if node is not None else None
+                return wait_for(what, found)[0]
+            repeat = description("the repeat row", "wiederholen", "check box")
+            check(repeat == "aus", "repeat reads %r" % repeat)
+            accent = description("the accent row", "akzentfarbe", "push button")
+            check(accent == "orange", "the accent reads %r" % accent)
 
     cases = {
         "en": ("in English a one-song library counts 1 song, 1 artist, 1 album, and the menus "
