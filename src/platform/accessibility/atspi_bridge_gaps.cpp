@@ -59,8 +59,16 @@ QList<Told> toldFor(QAccessible::Event type, QAccessible::State changed,
         return {state(QStringLiteral("visible"), true)};
     case QAccessible::ObjectHide:
         return {state(QStringLiteral("visible"), false)};
-    case QAccessible::NameChanged:
-        return {property(QStringLiteral("accessible-name"), object->text(QAccessible::Name))};
+    case QAccessible::NameChanged: {
+        const QString name = object->text(QAccessible::Name);
+        QList<Told> told{property(QStringLiteral("accessible-name"), name)};
+        // Readers announce a notification as it comes on screen, not when its text changes: a
+        // shown notification with a new text shows anew.
+        if (object->role() == QAccessible::Notification && !object->state().invisible &&
+            !name.isEmpty())
+            told << state(QStringLiteral("showing"), true);
+        return told;
+    }
     case QAccessible::DescriptionChanged:
         return {property(QStringLiteral("accessible-description"),
                          object->text(QAccessible::Description))};

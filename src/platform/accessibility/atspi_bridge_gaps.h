@@ -9,7 +9,8 @@
 // showing states alone, and a changed name or description without the text. Readers keep what
 // they read and follow only what they are told, so they would take an object first read while
 // hidden or outside the window (a page sliding in) for hidden for good, miss a box becoming partly
-// checked and a tab selected, and say nothing of a new name.
+// checked and a tab selected, and say nothing of a new name; and they announce a notification
+// only as it comes on screen, not when its text changes.
 namespace kelo::AtspiBridgeGaps {
 
 // The events to send beside Qt's own for `event` of the object `object`: each an AT-SPI object

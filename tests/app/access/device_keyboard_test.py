@@ -20,6 +20,8 @@ LONG = [("Wide %02d" % n, "Quill", "Wide Plains", 1) for n in range(1, 13)]
 ROWS = (["Glass Harbour, Tessel, 0:30", "Lantern, Mora, 0:30", "Paper Comet, Tessel, 0:30"] +
         ["%s, Quill, 0:01" % title for title, _, _, _ in LONG])
 HOME = ["music", "videos", "pictures", "radio", "marketplace", "social", "more"]
+# How far the focus ring runs outside its control.
+RING = 3
 PIVOTS = ["albums", "artists", "playlists", "songs", "genres"]
 
 
@@ -85,10 +87,11 @@ def main(kelo, kelo_music):
             return box.x, box.y, box.x + box.width, box.y + box.height
 
         def in_the_strip(name):
-            """Whether the pivot `name` lies inside the strip that shows the pivots."""
+            """Whether the pivot `name` and its focus ring lie inside the strip that shows the
+            pivots."""
             strip = extents(device.find("", role="page tab list"))
             label = extents(device.find(name, role="page tab"))
-            return strip[0] <= label[0] and label[2] <= strip[2]
+            return strip[0] <= label[0] - RING and label[2] + RING <= strip[2]
 
         def pivots_come_into_view():
             tab_to("albums")
@@ -125,8 +128,9 @@ def main(kelo, kelo_music):
             focus_on("play")
 
         def inside(node, area):
+            """Whether `node` and its focus ring lie inside `area`, top to bottom."""
             node, area = extents(node), extents(area)
-            return area[1] <= node[1] and node[3] <= area[3]
+            return area[1] <= node[1] - RING and node[3] + RING <= area[3]
 
         def rows_come_into_view():
             device.key("ctrl+1")
@@ -134,8 +138,8 @@ def main(kelo, kelo_music):
             device.act("songs", "page tab", "Press")
             wait_for("the song list", lambda: device.find(ROWS[0]))
             tab_to(ROWS[0], limit=20)
-            # Down to the last row and Up to the first: each row the focus reaches shows whole
-            # inside the list first.
+            # Down to the last row and Up to the first: each row the focus reaches shows whole,
+            # with its ring, inside the list first.
             for name in ROWS[1:] + ROWS[-2::-1]:
                 device.key("Down" if ROWS.index(name) > ROWS.index(device.focused_name()) else "Up")
                 focus_on(name)

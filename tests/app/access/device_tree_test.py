@@ -43,7 +43,7 @@ def heading(name):
 def main(kelo, kelo_music):
     with DeviceWindow(kelo, kelo_music, SONGS) as device:
         device.listen("object:state-changed:checked", "object:state-changed:indeterminate",
-                      "object:state-changed:selected")
+                      "object:state-changed:selected", "object:state-changed:showing")
 
         def page(what, expected):
             """Waits for the page to read as `expected` (a list, or a test of the list) with no
@@ -204,6 +204,9 @@ def main(kelo, kelo_music):
             device.press("next song")
             wait_for("the next track said", lambda: device.find(
                 "now playing: Glass Harbour by Tessel", role="notification"))
+            # Screen readers announce a notification as it shows: the new text shows anew.
+            wait_for("the next track shown", lambda: device.told(
+                "object:state-changed:showing", "now playing: Glass Harbour by Tessel", 1))
             page("now playing the next song",
                  lambda read: read[1:3] == [heading("Glass Harbour"), label("Tessel")])
 

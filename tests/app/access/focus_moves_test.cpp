@@ -158,18 +158,23 @@ TEST(FocusReveal, ScrollsTheAreaAroundTheControlAlongItsAxes) {
     const auto offset = [&](const char* area, const char* axis) {
         return item(area)->property(axis).toDouble();
     };
+    // Each shows with 4 points of room for its focus ring, as far as the area scrolls.
     FocusMoves::reveal(item("label3"));
-    EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 3 * 80 + 80 - 100);
+    EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 3 * 80 + 80 + 4 - 100);
     EXPECT_DOUBLE_EQ(offset("strip", "contentY"), 0);
+    FocusMoves::reveal(item("label4"));
+    EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 400 - 100);
     FocusMoves::reveal(item("label0"));
     EXPECT_DOUBLE_EQ(offset("strip", "contentX"), 0);
     FocusMoves::reveal(item("row4"));
-    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 4 * 20 + 20 - 50);
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 4 * 20 + 20 + 4 - 50);
     EXPECT_DOUBLE_EQ(offset("list", "contentX"), 0);
     FocusMoves::reveal(item("row3"));
-    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 50);
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 54);
     FocusMoves::reveal(item("row1"));
-    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 20);
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 1 * 20 - 4);
+    FocusMoves::reveal(item("row9"));
+    EXPECT_DOUBLE_EQ(offset("list", "contentY"), 200 - 50);
 }
 
 } // namespace

@@ -30,6 +30,8 @@ TEST(SpokenTexts, AlbumTilesAndTheTrack) {
     EXPECT_EQ(SpokenTexts::track(true, false, u"Paper Comet", u"Tessel"),
               "paused: Paper Comet by Tessel");
     EXPECT_EQ(SpokenTexts::track(false, true, u"Paper Comet", u"Tessel"), "");
+    EXPECT_EQ(SpokenTexts::track(true, true, u"01", u""), "now playing: 01");
+    EXPECT_EQ(SpokenTexts::track(true, false, u"01", u""), "paused: 01");
     EXPECT_EQ(SpokenTexts::playPause(true), "pause");
     EXPECT_EQ(SpokenTexts::playPause(false), "play");
 }

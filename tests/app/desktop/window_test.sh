@@ -11,11 +11,12 @@ for name in first second; do
 done
 
 # What the screen shows: snapshots of the pages, to tell them apart in the window.
-for page in locked home more; do
+for page in locked home more playing; do
   case $page in
   locked) options=(--locked) ;;
   home) options=() ;;
   more) options=(--nav more) ;;
+  playing) options=(--demo-track) ;; # home with a song under way
   esac
   # One more try where a loaded machine fails a render; the snapshot's own tests cover it.
   for _ in 1 2; do
@@ -25,14 +26,14 @@ for page in locked home more; do
   [ -s "$work/$page.png" ] || fail "no snapshot of $page: $(cat "$work/snapshot.log")"
 done
 rm -f "$XDG_CONFIG_HOME/kelo/defaults.json"
-shown() {
-  "$bin/window_probe" "$wid" locked="$work/locked.png" home="$work/home.png" \
-    more="$work/more.png" 2>/dev/null | cut -d' ' -f1
-}
+pages=(locked="$work/locked.png" home="$work/home.png" more="$work/more.png"
+  playing="$work/playing.png")
+shown() { "$bin/window_probe" "$wid" "${pages[@]}" 2>/dev/null | cut -d' ' -f1; }
 shows() { [ "$(shown)" = "$1" ]; }
+# expect_page <page> <what> [seconds]
 expect_page() {
-  until_true 10 shows "$1" || fail "$2: shows $("$bin/window_probe" "$wid" \
-    locked="$work/locked.png" home="$work/home.png" more="$work/more.png"), not $1"
+  until_true "${3:-10}" shows "$1" ||
+    fail "$2: shows $("$bin/window_probe" "$wid" "${pages[@]}"), not $1"
 }
 
 start_x11
@@ -71,8 +72,9 @@ status() {
 playing_is() { [ "$(status)" = "$1" ]; }
 xdotool key --window "$wid" space
 until_true 30 playing_is Playing || fail "Space did not start kelo-music (status: $(status))"
-# The player model learns of the playing state from its next poll, twice a second.
-sleep 1.5
+# The player model learns of the playing state from its next poll, twice a second; home then
+# shows the song under way, and Space pauses it rather than starting another.
+expect_page playing "home once kelo-music plays" 30
 xdotool key --window "$wid" space
 until_true 15 playing_is Paused || fail "Space did not pause (status: $(status))"
 

@@ -1,10 +1,10 @@
 // The player model against the real bridge and kelo-music on a private session bus, with a
 // generated music folder of short songs.
-#include "support/event_loop.h"
 #include "app/bridge/music_bridge.h"
 #include "app/bridge/music_fixture.h"
 #include "app/player/player_model.h"
 #include "player_fixture.h"
+#include "support/event_loop.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -55,11 +55,18 @@ TEST_F(PlayerAgainstKeloMusic, PlaysAQueueAndMovesThroughIt) {
     ASSERT_TRUE(waitForTrack(id(0)))
         << (model->lastError() ? model->lastError()->toStdString() : "");
     EXPECT_FALSE(model->lastError());
-    // The player reads the tags and the length shortly after it starts the file.
-    EXPECT_TRUE(spinUntil([&] { return model->track() && model->track()->duration > 0; },
-                          std::chrono::seconds(5)));
+    // The player reads the tags and the length shortly after it starts the file; a loaded
+    // machine may announce the file's name as its title first, and the tags' title later.
+    const QString title = fixture->songs().at(0).title;
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            const auto& track = model->track();
+            return track && (track->id != id(0) || (track->duration > 0 && track->title == title));
+        },
+        std::chrono::seconds(15)));
     ASSERT_TRUE(model->track());
-    EXPECT_EQ(model->track()->title, fixture->songs().at(0).title);
+    ASSERT_EQ(model->track()->id, id(0)) << "the song ended before its tags were announced";
+    EXPECT_EQ(model->track()->title, title);
     EXPECT_NEAR(model->track()->duration, songSeconds, 0.5);
 
     model->next();

@@ -12,6 +12,7 @@ class Control : public QAccessibleInterface {
 public:
     QString name, description;
     QAccessible::State now;
+    QAccessible::Role kind = QAccessible::CheckBox;
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
@@ -25,7 +26,7 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return kind; }
     QAccessible::State state() const override { return now; }
 };
 
@@ -39,7 +40,8 @@ Told property(const char* kind, const char* text) {
 }
 
 TEST(AtspiBridgeGaps, TellsWhatTheBridgeLeavesOut) {
-    QAccessible::State none, mixed, selected, checked, mixedAndChecked;
+    QAccessible::State none, mixed, selected, checked, mixedAndChecked, hidden;
+    hidden.invisible = true;
     mixed.checkStateMixed = true;
     selected.selected = true;
     checked.checked = true;
@@ -50,6 +52,8 @@ TEST(AtspiBridgeGaps, TellsWhatTheBridgeLeavesOut) {
         QAccessible::Event type;
         QAccessible::State changed, now;
         QList<Told> told;
+        QAccessible::Role role = QAccessible::CheckBox;
+        const char* name = "repeat";
     };
     const Case cases[] = {
         {"shown", QAccessible::ObjectShow, none, none, {state("visible", 1)}},
@@ -59,6 +63,26 @@ TEST(AtspiBridgeGaps, TellsWhatTheBridgeLeavesOut) {
          none,
          none,
          {property("accessible-name", "repeat")}},
+        // A notification says its new text as it would coming on screen; hidden or empty, not.
+        {"a notification's new text",
+         QAccessible::NameChanged,
+         none,
+         none,
+         {property("accessible-name", "repeat"), state("showing", 1)},
+         QAccessible::Notification},
+        {"a hidden notification's new text",
+         QAccessible::NameChanged,
+         none,
+         hidden,
+         {property("accessible-name", "repeat")},
+         QAccessible::Notification},
+        {"a notification emptied",
+         QAccessible::NameChanged,
+         none,
+         none,
+         {property("accessible-name", "")},
+         QAccessible::Notification,
+         ""},
         {"a new description, with its text",
          QAccessible::DescriptionChanged,
          none,
@@ -86,7 +110,8 @@ TEST(AtspiBridgeGaps, TellsWhatTheBridgeLeavesOut) {
     };
     for (const Case& c : cases) {
         Control control;
-        control.name = "repeat";
+        control.name = c.name;
+        control.kind = c.role;
         control.description = "one";
         control.now = c.now;
         EXPECT_EQ(AtspiBridgeGaps::toldFor(c.type, c.changed, &control), c.told) << c.what;

@@ -18,7 +18,8 @@ QString albumTile(QStringView album, QStringView artist) {
 
 QString track(bool hasTrack, bool playing, QStringView title, QStringView artist) {
     if (!hasTrack) return {};
-    const QString what = albumTile(title, artist);
+    // A player may name no artist (a file without tags): the title stands alone.
+    const QString what = artist.isEmpty() ? title.toString() : albumTile(title, artist);
     return playing ? QCoreApplication::translate("kelo::SpokenTexts", "now playing: %1").arg(what)
                    : QCoreApplication::translate("kelo::SpokenTexts", "paused: %1").arg(what);
 }

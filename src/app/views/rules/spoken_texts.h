@@ -16,7 +16,8 @@ QString songRow(QStringView title, QStringView artist, double seconds);
 // "album by artist".
 QString albumTile(QStringView album, QStringView artist);
 
-// "now playing: title by artist" or "paused: title by artist"; empty without a track.
+// "now playing: title by artist" or "paused: title by artist" ("now playing: title" without an
+// artist); empty without a track.
 QString track(bool hasTrack, bool playing, QStringView title, QStringView artist);
 
 // "time, date." followed by the track's text when there is one.

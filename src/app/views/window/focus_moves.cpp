@@ -33,6 +33,36 @@ QList<QQuickItem*> readingOrder(QQuickItem* from) {
     return controls;
 }
 
+// The focus ring runs this far outside its control (its outset and half its line); it is shown
+// with the control.
+constexpr double ringRoom = 4;
+
+// The properties of a scrolling area along one axis.
+struct Axis {
+    const char* offset;
+    const char* origin;
+    const char* content;
+    const char* startMargin;
+    const char* endMargin;
+    double (QQuickItem::*length)() const;
+};
+constexpr Axis vertical{"contentY",  "originY",      "contentHeight",
+                        "topMargin", "bottomMargin", &QQuickItem::height};
+constexpr Axis horizontal{"contentX",   "originX",     "contentWidth",
+                          "leftMargin", "rightMargin", &QQuickItem::width};
+
+// Scrolls `area` on by `by` along `axis`, no further than its content and margins reach.
+void scrollWithin(QQuickItem& area, const Axis& axis, double by) {
+    if (by == 0) return;
+    const auto number = [&area](const char* name) { return area.property(name).toDouble(); };
+    const double first = number(axis.origin) - number(axis.startMargin);
+    const double last = std::max(first, number(axis.origin) + number(axis.content) +
+                                            number(axis.endMargin) - (area.*axis.length)());
+    const double now = number(axis.offset);
+    const double to = std::clamp(now + by, std::min(first, now), std::max(last, now));
+    if (to != now) area.setProperty(axis.offset, to);
+}
+
 } // namespace
 
 FocusMoves::FocusMoves(QObject* parent) : QObject(parent) {}
@@ -85,15 +115,14 @@ bool FocusMoves::stepLines(QQuickItem* from, int lines) {
 void FocusMoves::reveal(QQuickItem* item) {
     QQuickItem* area = scrollingAncestor(item);
     if (!area) return;
-    const QRectF shown = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()));
-    const auto scrollBy = [area](const char* offset, double by) {
-        if (by != 0) area->setProperty(offset, area->property(offset).toDouble() + by);
-    };
-    scrollBy("contentY", distanceIntoView(shown.top(), shown.bottom(), area->height()));
+    const QRectF shown = item->mapRectToItem(area, QRectF(0, 0, item->width(), item->height()))
+                             .adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom);
+    scrollWithin(*area, vertical, distanceIntoView(shown.top(), shown.bottom(), area->height()));
     // Sideways only where the area scrolls sideways (the pivot strip); a list's rows may reach
     // into its margins.
     if (area->property("contentWidth").toDouble() > area->width())
-        scrollBy("contentX", distanceIntoView(shown.left(), shown.right(), area->width()));
+        scrollWithin(*area, horizontal,
+                     distanceIntoView(shown.left(), shown.right(), area->width()));
 }
 
 double FocusMoves::distanceIntoView(double start, double end, double length) {

@@ -69,6 +69,11 @@ void KeloWindow::resizeEvent(QResizeEvent* event) {
 
 void KeloWindow::exposeEvent(QExposeEvent* event) {
     ScaledWindow::exposeEvent(event);
+    // A window manager hears of an input region only from the change's notice, and only once it
+    // manages the window: one set as the window was shown may come before that, and leave the
+    // manager's frame taking the clicks on the shadow. The window is exposed once it is managed.
+    if (isExposed() && !exposed_) declaredInput_ = QRegion();
+    exposed_ = isExposed();
     updateSurface();
 }
 

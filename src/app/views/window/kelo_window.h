@@ -55,6 +55,7 @@ private:
     bool composited_ = false;
     QMargins margins_;
     QRegion declaredInput_;
+    bool exposed_ = false;
     // The body's pixels in the window, made once per size.
     QRegion bodyShape_;
     QRect bodyShapeFor_;
