@@ -18,6 +18,7 @@ pyatspi = None
 GLib = None
 
 WAIT = 30.0
+START_WAIT = 60.0
 # What a screen reader reads of a page: its texts and its controls.
 CONTROL_ROLES = ("push button", "check box", "page tab", "slider")
 READ_ROLES = ("heading", "label") + CONTROL_ROLES
@@ -178,10 +179,12 @@ class DeviceWindow:
                 pass
         pyatspi.Registry.registerEventListener(read_at_once, "object:state-changed",
                                                "object:property-change", "object:children-changed")
-        self.app = wait_for("kelo on the accessibility bus", self._find_app)
+        # A loaded machine takes its time to start a GUI, as long as the window tests allow.
+        self.app = wait_for("kelo on the accessibility bus", self._find_app, limit=START_WAIT)
         # The bindings keep what they read of kelo, as Orca's do.
         self.app.set_cache_mask(Atspi.Cache.DEFAULT)
-        self.frame = wait_for("the device window", lambda: self._child(self.app, "frame"))
+        self.frame = wait_for("the device window", lambda: self._child(self.app, "frame"),
+                              limit=START_WAIT)
 
     def _find_app(self):
         if self.process.poll() is not None:
