@@ -9,7 +9,7 @@ the AT-SPI bindings stay with the first accessibility bus they meet)
 import re
 import sys
 
-from device_window import DeviceWindow, check, run, wait_for
+from device_window import DeviceWindow, Failure, check, run, wait_for
 
 SONG = [("Paper Comet", "Tessel", "Night Drive", 30)]
 # The Controls menu is the Kelo HD menu's second item.
@@ -53,13 +53,14 @@ def main(kelo, kelo_music, language):
             device.key("ctrl+1")
             device.press("mehr")
             device.press("einstellungen")
-            wait_for("the settings page", lambda: device.find("zufall", role="check box"))
-            repeat = device.find("wiederholen", role="check box")
-            check(repeat is not None and repeat.description == "aus",
-                  "repeat reads %r" % (repeat and repeat.description))
-            accent = device.find("akzentfarbe")
-            check(accent is not None and accent.description == "orange",
-                  "the accent reads %r" % (accent and accent.description))
+            # The page's rows come into the tree one by one as it is made.
+            described = lambda name, role: getattr(device.find(name, role), "description", None)
+            for name, role, said in (("wiederholen", "check box", "aus"),
+                                     ("akzentfarbe", "push button", "orange")):
+                try:
+                    wait_for("%s saying %r" % (name, said), lambda: described(name, role) == said)
+                except Failure:
+                    raise Failure("%s reads %r" % (name, described(name, role)))
 
     cases = {
         "en": ("in English a one-song library counts 1 song, 1 artist, 1 album, and the menus "
