@@ -255,7 +255,19 @@ Fling fling(Bench& bench, QQuickItem* list, double step, double limit, int passe
     return result;
 }
 
-int open(const std::vector<int>& sizes) {
+// The least and the median of `runs` values of `measure`.
+struct Spread {
+    double least = 0;
+    double median = 0;
+};
+Spread spread(int runs, const std::function<double()>& measure) {
+    std::vector<double> values;
+    for (int i = 0; i < runs; ++i)
+        values.push_back(measure());
+    return {*std::min_element(values.begin(), values.end()), median(values)};
+}
+
+int open(const std::vector<int>& sizes, bool flings) {
     for (int songs : sizes) {
         bench::SyntheticLibrary made(songs);
         QTemporaryDir empty;
@@ -265,13 +277,26 @@ int open(const std::vector<int>& sizes) {
         // The first opening also loads the page types; the figures are of a second one.
         bench.open(MusicTab::songs, QStringLiteral("song0"));
         bench.open(MusicTab::albums, QStringLiteral("album0"));
-        double songsCpu = 0;
-        double gridCpu = 0;
-        const double songsPivot = bench.open(MusicTab::songs, QStringLiteral("song0"), &songsCpu);
-        const double grid = bench.open(MusicTab::albums, QStringLiteral("album0"), &gridCpu);
-        std::printf("%6d songs, %5zu albums: songs pivot opens in %.1f ms (%.1f ms CPU), album grid "
-                    "in %.1f ms (%.1f ms CPU)\n",
-                    songs, bench.controller.albums().size(), songsPivot, songsCpu, grid, gridCpu);
+        // Each opening's CPU the least of five (what the machine's other programs can only
+        // inflate), its median beside it.
+        const auto opening = [&](MusicTab tab, const QString& content) {
+            double clock = 1e9;
+            const Spread cpu = spread(5, [&] {
+                double used = 0;
+                clock = std::min(clock, bench.open(tab, content, &used));
+                return used;
+            });
+            return std::pair(clock, cpu);
+        };
+        const auto [songsPivot, songsCpu] = opening(MusicTab::songs, QStringLiteral("song0"));
+        const auto [grid, gridCpu] = opening(MusicTab::albums, QStringLiteral("album0"));
+        std::printf("%6d songs, %5zu albums: songs pivot opens in %.1f ms CPU (least of 5; median "
+                    "%.1f; at least %.1f ms on the clock), album grid in %.1f ms CPU (median %.1f; "
+                    "at least %.1f ms on the clock)\n",
+                    songs, bench.controller.albums().size(), songsCpu.least, songsCpu.median,
+                    songsPivot, gridCpu.least, gridCpu.median, grid);
+        std::fflush(stdout);
+        if (!flings) continue;
         bench.open(MusicTab::songs, QStringLiteral("song0"));
         QQuickItem* list = bench.find(QStringLiteral("songRows"));
         // 2 pixels per point; 40 points a frame is a fast fling (2400 points a second at 60 Hz).
@@ -383,23 +408,23 @@ int main(int argc, char** argv) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QGuiApplication app(count, arguments);
         const QString mode = count > 1 ? QString::fromLocal8Bit(arguments[1]) : QString();
-        if (mode == QStringLiteral("open")) {
+        if (mode == QStringLiteral("open") || mode == QStringLiteral("openings")) {
             std::vector<int> sizes;
             for (int i = 2; i < count; ++i)
                 sizes.push_back(QString::fromLocal8Bit(arguments[i]).toInt());
             if (sizes.empty()) sizes = {10000, 100000};
-            return kelo::open(sizes);
+            return kelo::open(sizes, mode == QStringLiteral("open"));
         }
         if (mode == QStringLiteral("generate") && count > 3)
             return kelo::generate(QString::fromLocal8Bit(arguments[2]),
                                   QString::fromLocal8Bit(arguments[3]).toInt());
         if (mode == QStringLiteral("thumbs") && count > 2)
             return kelo::thumbs(QString::fromLocal8Bit(arguments[2]));
-        std::fprintf(stderr, "usage: kelo_views_bench open [SONGS...] [--scale=N] | generate DIR "
-                             "ALBUMS | thumbs DIR\n");
+        std::fprintf(stderr, "usage: kelo_views_bench open|openings [SONGS...] [--scale=N] | "
+                             "generate DIR ALBUMS | thumbs DIR\n");
         return 2;
     };
-    if (argc > 1 && std::strcmp(argv[1], "open") == 0)
+    if (argc > 1 && (std::strcmp(argv[1], "open") == 0 || std::strcmp(argv[1], "openings") == 0))
         return kelo::bench::atEachScale(argc, argv, run);
     qputenv("QT_SCALE_FACTOR", "2");
     return run(argc, argv);

@@ -9,7 +9,7 @@ the AT-SPI bindings stay with the first accessibility bus they meet)
 import re
 import sys
 
-from device_window import DeviceWindow, Failure, check, run, wait_for
+from device_window import DeviceWindow, check, run, wait_for
 
 SONG = [("Paper Comet", "Tessel", "Night Drive", 30)]
 # The Controls menu is the Kelo HD menu's second item.
@@ -53,14 +53,18 @@ def main(kelo, kelo_music, language):
             device.key("ctrl+1")
             device.press("mehr")
             device.press("einstellungen")
-            # The page's rows come into the tree one by one as it is made.
-            described = lambda name, role: getattr(device.find(name, role), "description", None)
-            for name, role, said in (("wiederholen", "check box", "aus"),
-                                     ("akzentfarbe", "push button", "orange")):
-                try:
-                    wait_for("%s saying %r" % (name, said), lambda: described(name, role) == said)
-                except Failure:
-                    raise Failure("%s reads %r" % (name, described(name, role)))
+            wait_for("the settings page", lambda: device.find("zufall", role="check box"))
+            # The page's rows reach the tree one after another, and may be made anew while the
+            # page settles: each is read once it is there.
+            def description(what, name, role):
+                def found():
+                    node = device.find(name, role)
+                    return [node.description] if node is not None else None
+                return wait_for(what, found)[0]
+            repeat = description("the repeat row", "wiederholen", "check box")
+            check(repeat == "aus", "repeat reads %r" % repeat)
+            accent = description("the accent row", "akzentfarbe", "push button")
+            check(accent == "orange", "the accent reads %r" % accent)
 
     cases = {
         "en": ("in English a one-song library counts 1 song, 1 artist, 1 album, and the menus "

@@ -74,7 +74,7 @@ void GlassFront::paint(QPainter* painter) {
     paintGlass(*painter, QSizeF(width() - 2 * margin, height() - 2 * margin - 10));
 }
 
-ScreenBezel::ScreenBezel(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+ScreenBezel::ScreenBezel(QQuickItem* parent) : SparsePaintedItem(parent) { setUp(*this); }
 
 void ScreenBezel::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -136,7 +136,7 @@ void Circle::paint(QPainter* painter) {
 
 namespace kelo {
 
-Glare::Glare(QQuickItem* parent) : ScaledPaintedItem(parent) { setUp(*this); }
+Glare::Glare(QQuickItem* parent) : SparsePaintedItem(parent) { setUp(*this); }
 
 void Glare::paint(QPainter* painter) {
     QLinearGradient gradient(QPointF(0, 0), QPointF(end_.x() * width(), end_.y() * height()));

@@ -62,7 +62,7 @@ public:
 // The glass around the screen's rounded corners (radius 4), painted over the screen's content as
 // its rounded clip: the glass gradient of the frame at `glassOffset` from this item. UI thread
 // only.
-class ScreenBezel : public kelo::ScaledPaintedItem {
+class ScreenBezel : public kelo::SparsePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // Where the glass frame's top-left corner lies in this item's coordinates.
@@ -139,7 +139,7 @@ namespace kelo {
 
 // A glare: a linear gradient from white at `strength` in the top-leading corner to transparent
 // at the unit point `end` of the item. UI thread only.
-class Glare : public kelo::ScaledPaintedItem {
+class Glare : public kelo::SparsePaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double strength READ strength WRITE setStrength NOTIFY lookChanged)

@@ -64,24 +64,23 @@ void RibbonCanvas::paintNext() {
     if (!window() || size().isEmpty() || watcher_.isRunning()) return;
     const Request next = wanted();
     if (next != pictured_) {
-        painting_ = next;
-        const bool paintedAhead = ahead_ && aheadOf_ == next;
-        const QFuture<RibbonPicture> picture =
-            paintedAhead ? *std::exchange(ahead_, std::nullopt) : paintLater(next);
-        if (!picture.isFinished()) {
+        if (!ahead_ || aheadOf_ != next) {
             // Shown once painted, by painted().
-            watcher_.setFuture(picture);
+            painting_ = next;
+            watcher_.setFuture(paintLater(next));
             return;
         }
         pictured_ = next;
-        show(picture.result(), next.time);
+        show(*std::exchange(ahead_, std::nullopt), next.time);
     }
     if (!running()) return;
     Request later = next;
     later.time += frameSeconds;
     if (ahead_ && aheadOf_ == later) return;
     aheadOf_ = later;
-    ahead_ = paintLater(later);
+    // Painted here, once this frame is asked for: handing a picture of a fraction of a
+    // millisecond to another thread and taking it back costs more than painting it.
+    ahead_ = RibbonPicture::paint(later.size, later.time, later.pixelsPerPoint);
 }
 
 void RibbonCanvas::painted() {

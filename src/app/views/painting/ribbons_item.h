@@ -16,9 +16,9 @@ namespace kelo {
 // between are skipped). Only the first picture, and one for a new size or scale, is painted
 // while the GUI thread waits. Running, the canvas moves on its own: its time steps a frame
 // (`frameSeconds`) at each tick of a timer of its own, taking the clock's time again when it has
-// fallen half a frame behind or ahead, and the next frame's picture is painted while this one is
-// shown, so that a tick shows a picture already painted and the GUI thread wakes once a frame.
-// UI thread only.
+// fallen half a frame behind or ahead, and the next frame's picture is painted as soon as this
+// one is shown, between the frames, so that a tick shows a picture already painted and nothing
+// but the tick and the frame wakes the GUI thread. UI thread only.
 class RibbonCanvas : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -73,8 +73,8 @@ private:
     Request painting_; // what the pool thread paints
     bool newPicture_ = false;
     QFutureWatcher<RibbonPicture> watcher_;
-    // The next frame's picture while running, painting or painted, watched by nobody.
-    std::optional<QFuture<RibbonPicture>> ahead_;
+    // The next frame's picture while running.
+    std::optional<RibbonPicture> ahead_;
     Request aheadOf_;
     QTimer ticks_;
     QMetaObject::Connection scaleConnection_;

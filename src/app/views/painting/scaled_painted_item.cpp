@@ -1,7 +1,10 @@
 #include "app/views/painting/scaled_painted_item.h"
 
 #include "app/views/painting/scaled_window.h"
+#include "app/views/painting/visible_parts.h"
 
+#include <QPainter>
+#include <QQuickWindow>
 #include <cmath>
 
 namespace kelo {
@@ -36,6 +39,27 @@ void ScaledPaintedItem::updateTextureSize() {
     const double scale = ScaledWindow::pixelsPerPoint(shown);
     setTextureSize(QSize(static_cast<int>(std::ceil(width() * scale)),
                          static_cast<int>(std::ceil(height() * scale))));
+}
+
+// Called only when the item asks for it: a new look, size, scale or window.
+QSGNode* SparsePaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    const double scale = ScaledWindow::pixelsPerPoint(window());
+    const QSize pixels(static_cast<int>(std::ceil(width() * scale)),
+                       static_cast<int>(std::ceil(height() * scale)));
+    if (pixels.isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing, antialiasing());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
+        painter.scale(double(pixels.width()) / width(), double(pixels.height()) / height());
+        paint(&painter);
+    }
+    return partsNode(old, *window(), picture, visibleParts(picture), QRectF(QPointF(0, 0), size()));
 }
 
 } // namespace kelo

@@ -39,4 +39,19 @@ private:
     QMetaObject::Connection scaleConnection_;
 };
 
+// A scaled painted item laid over others that is transparent but for a few parts: its picture is
+// painted once for each look, size and scale, and the scene graph draws only the parts that hold
+// a visible pixel (visible_parts.h), so that a frame changing what lies below blends no more of
+// it than those. UI thread only.
+class SparsePaintedItem : public kelo::ScaledPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using ScaledPaintedItem::ScaledPaintedItem;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+};
+
 } // namespace kelo

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -158,11 +159,20 @@ TEST_F(WaylandWindow, KeysTheMenuKeepOnTopAndTheCompositorsMoveWorkUnderWeston) 
     EXPECT_TRUE(eventually([&](const QImage& shot) { return showsHome(shot, body); }))
         << "Return did not unlock";
 
+    // A key that opens a menu is held until the menu shows: weston grants a menu's grab only to
+    // the latest key event, and a loaded machine may open the menu after the key's release, which
+    // weston then closes at once.
+    const auto holdUntil = [&](const char* key, const std::function<bool(const QImage&)>& shows) {
+        weston.xdotool({"keydown", key});
+        const bool shown = eventually(shows);
+        weston.xdotool({"keyup", key});
+        return shown;
+    };
+
     // The keyboard's menu key opens the menu; its keys walk it, and Escape closes it again.
     const QImage home = weston.screenshot();
     const auto menuShown = [&](const QImage& shot) { return changedPixels(shot, home) > 2000; };
-    weston.xdotool({"key", "Menu"});
-    EXPECT_TRUE(eventually(menuShown)) << "the menu key opened no menu";
+    EXPECT_TRUE(holdUntil("Menu", menuShown)) << "the menu key opened no menu";
     weston.xdotool({"key", "Escape"});
     EXPECT_TRUE(eventually([&](const QImage& shot) { return !menuShown(shot); }));
     // So does a right click on the body; one on the shadow below it reaches the desktop and opens
@@ -179,14 +189,13 @@ TEST_F(WaylandWindow, KeysTheMenuKeepOnTopAndTheCompositorsMoveWorkUnderWeston) 
 
     // Keep on Top (Window, Keep on Top) has nothing to ask of a Wayland compositor: the device
     // stays where it is, in the normal stacking, and goes on answering.
-    weston.xdotool({"key", "Menu"});
-    ASSERT_TRUE(eventually(menuShown));
+    ASSERT_TRUE(holdUntil("Menu", menuShown));
     for (const char* key : {"Down", "Down", "Down", "Down"})
         weston.xdotool({"key", key});
     const QImage menu = weston.screenshot();
-    weston.xdotool({"key", "Right"});
-    ASSERT_TRUE(eventually([&](const QImage& shot) { return changedPixels(shot, menu) > 1000; }))
-        << "the Window submenu did not open";
+    ASSERT_TRUE(holdUntil("Right", [&](const QImage& shot) {
+        return changedPixels(shot, menu) > 1000;
+    })) << "the Window submenu did not open";
     for (const char* key : {"Down", "Down", "Return"})
         weston.xdotool({"key", key});
     EXPECT_TRUE(eventually([&](const QImage& shot) { return !menuShown(shot); }));

@@ -40,11 +40,13 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime_.path());
         environment.remove("WAYLAND_DISPLAY");
-        // A plain desktop of `desktopColour` without a panel, so that screenshots read evenly.
+        // A plain desktop of `desktopColour` without a panel, so that screenshots read evenly;
+        // keys never repeat, so that a test may hold one as long as it needs.
         QFile config(runtime_.filePath("weston.ini"));
         if (!config.open(QIODevice::WriteOnly) ||
             config.write(QStringLiteral("[shell]\nbackground-image=\nbackground-type=tile\n"
-                                        "background-color=0xff%1\npanel-position=none\n")
+                                        "background-color=0xff%1\npanel-position=none\n"
+                                        "[keyboard]\nrepeat-rate=0\n")
                              .arg(desktopColour.rgb() & 0xffffff, 6, 16, QLatin1Char('0'))
                              .toUtf8()) < 0)
             return "cannot write weston.ini";
