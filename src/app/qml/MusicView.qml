@@ -97,6 +97,7 @@ ScreenFrame {
     StackView {
         id: content
 
+        hoverEnabled: false
         y: strip.height + 4
         // Screen readers name the content after its pivot.
         Accessible.name: hub.names[hub.selected]

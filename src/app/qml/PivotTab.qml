@@ -13,6 +13,8 @@ T.TabButton {
     // What is selected is the hub's, not the button's own.
     checkable: false
     padding: 0
+    // The device has no pointer to hover with: see ScreenHost.
+    hoverEnabled: false
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     AccessibleState.selected: control.selected ? 1 : 0

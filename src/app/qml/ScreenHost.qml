@@ -19,6 +19,9 @@ Item {
         id: pages
 
         anchors.fill: parent
+        // Nothing on the screen takes hover, so that Qt does not deliver the resting pointer's
+        // hover again through the whole tree at each frame the ribbons or a scroll draw.
+        hoverEnabled: false
         // Named after the page, which screen readers say when the page opens.
         Accessible.name: host.device.nav.spokenPage
         replaceEnter: Transition {

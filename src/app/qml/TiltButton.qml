@@ -23,6 +23,8 @@ T.AbstractButton {
     implicitWidth: face.implicitWidth
     implicitHeight: face.implicitHeight
     padding: 0
+    // The device has no pointer to hover with: see ScreenHost.
+    hoverEnabled: false
     Accessible.role: Accessible.Button
     Accessible.onPressAction: control.clicked()
     Keys.onPressed: event => event.accepted = FocusMoves.arrow(control, event.key, event.modifiers, control.arrows)

@@ -23,6 +23,8 @@ T.CheckBox {
     implicitWidth: face.implicitWidth
     implicitHeight: face.implicitHeight
     padding: 0
+    // The device has no pointer to hover with: see ScreenHost.
+    hoverEnabled: false
     spacing: 0
     indicator: null
     AccessibleState.checkState: control.readState

@@ -1,6 +1,8 @@
 #include "app/views/rules/system_pages.h"
 #include "device_fixture.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KeloPlugin)
@@ -118,6 +120,41 @@ TEST_F(Device, TheLockRowLocksAndGoesHome) {
     EXPECT_TRUE(controller.locked());
     EXPECT_EQ(controller.stack(), QList<Screen>{Screen::home()});
     EXPECT_NE(text("TAP OR SWIPE UP TO UNLOCK"), nullptr);
+}
+
+// Qt sends the resting pointer's hover through the tree again at every frame that changes an item
+// (the lock screen's ribbons draw 24 a second) wherever an item takes hover; the device shows no
+// hover, so none may, even where the desktop asks controls for hover effects, as X11's does.
+struct HoverEffectsOn {
+    HoverEffectsOn() : was(QGuiApplication::styleHints()->useHoverEffects()) {
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
+    }
+    ~HoverEffectsOn() { QGuiApplication::styleHints()->setUseHoverEffects(was); }
+    bool was;
+};
+class DeviceWithHoverEffects : private HoverEffectsOn, public Device {};
+
+TEST_F(DeviceWithHoverEffects, NoScreenTakesHover) {
+    const auto hoverTaker = [this] {
+        return find([](QQuickItem* item) { return item->acceptHoverEvents(); });
+    };
+    const auto named = [](QQuickItem* item) {
+        return std::string(item->metaObject()->className()) + " " +
+               item->objectName().toStdString();
+    };
+    ASSERT_TRUE(controller.locked());
+    QQuickItem* onLock = hoverTaker();
+    EXPECT_EQ(onLock, nullptr) << "on the lock screen: " << named(onLock);
+    QList<QList<Screen>> paths{{}, {Screen::more()}, {Screen::more(), Screen::settings()}};
+    for (const auto& item : SystemPages::homeItems())
+        paths.append({item.go});
+    for (const auto& path : paths) {
+        unlockAndGo(path);
+        QQuickItem* taker = hoverTaker();
+        EXPECT_EQ(taker, nullptr) << "on the screen " << paths.indexOf(path) << " of "
+                                  << paths.size() << ": " << named(taker);
+        goHome();
+    }
 }
 
 TEST_F(Device, ChinButtons) {
