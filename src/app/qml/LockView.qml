@@ -47,13 +47,16 @@ Item {
                     size: 58
                     weight: Font.Light
                 }
-                KText {
+                // Pictures that a frame copies: the ribbons redraw what lies under them 24
+                // times a second.
+                TextPicture {
                     anchors.right: parent.right
                     text: clock.shortDate
                     size: 9
                     weight: Font.DemiBold
                     tracking: 0.9
                     color: Qt.rgba(1, 1, 1, 0.8)
+                    alwaysPictured: true
                 }
                 Item {
                     anchors.right: parent.right
@@ -78,7 +81,7 @@ Item {
                 width: hint.implicitWidth
                 height: hint.implicitHeight + 14
 
-                KText {
+                TextPicture {
                     id: hint
 
                     y: 14
@@ -87,6 +90,7 @@ Item {
                     weight: Font.DemiBold
                     tracking: 1.2
                     color: Qt.rgba(1, 1, 1, 0.5)
+                    alwaysPictured: true
                 }
             }
         }

@@ -106,7 +106,8 @@ void TextPicture::relayout() {
 }
 
 bool TextPicture::pictured() const {
-    return line().font.pixelSize() * ScaledWindow::pixelsPerPoint(window()) / 2 > 64;
+    return alwaysPictured_ ||
+           line().font.pixelSize() * ScaledWindow::pixelsPerPoint(window()) / 2 > 64;
 }
 
 void TextPicture::show() {

@@ -30,6 +30,10 @@ class TextPicture : public QQuickItem {
                    horizontalAlignmentChanged)
     // Shrinks to as little as this before it elides; the size itself, by default.
     Q_PROPERTY(double minimumSize READ minimumSize WRITE setMinimumSize NOTIFY minimumSizeChanged)
+    // Drawn into its picture at any size: for a line over something that redraws at each frame,
+    // where copying the picture costs less than drawing the glyphs again.
+    Q_PROPERTY(bool alwaysPictured READ alwaysPictured WRITE setAlwaysPictured NOTIFY
+                   alwaysPicturedChanged)
 
 public:
     explicit TextPicture(QQuickItem* parent = nullptr);
@@ -40,6 +44,7 @@ public:
     QColor color() const { return color_; }
     int horizontalAlignment() const { return alignment_; }
     double minimumSize() const { return minimumSize_ < 0 ? size_ : minimumSize_; }
+    bool alwaysPictured() const { return alwaysPictured_; }
     void setText(const QString& text) { setLook(text_, text, &TextPicture::textChanged); }
     void setPointSize(double size) { setLook(size_, size, &TextPicture::sizeChanged); }
     void setWeight(int weight) { setLook(weight_, weight, &TextPicture::weightChanged); }
@@ -52,6 +57,9 @@ public:
     }
     void setMinimumSize(double size) {
         setLook(minimumSize_, size, &TextPicture::minimumSizeChanged);
+    }
+    void setAlwaysPictured(bool always) {
+        setLook(alwaysPictured_, always, &TextPicture::alwaysPicturedChanged);
     }
 
     // The font KText draws `size` points in: the pixel size doubled and rounded.
@@ -73,6 +81,7 @@ signals:
     void colorChanged();
     void horizontalAlignmentChanged();
     void minimumSizeChanged();
+    void alwaysPicturedChanged();
     // After any of them.
     void lookChanged();
 
@@ -93,7 +102,8 @@ private:
         emit lookChanged();
     }
     void relayout();
-    // Whether the glyphs, at the window's pixels a point, are too large for Qt's cache.
+    // Whether it is always pictured or the glyphs, at the window's pixels a point, are too large
+    // for Qt's cache.
     bool pictured() const;
     // Shows the picture or the Text, whichever the scale asks for, with the properties.
     void show();
@@ -105,6 +115,7 @@ private:
     QColor color_ = Qt::white;
     int alignment_ = Qt::AlignLeft;
     double minimumSize_ = -1;
+    bool alwaysPictured_ = false;
     TextPictureCanvas* canvas_;
     QQuickItem* glyphs_ = nullptr; // the Text, made when first needed
     QMetaObject::Connection scaleConnection_;

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,7 +17,8 @@ namespace {
 // line out as the text does and shows it as the text does.
 class Twins : public ::testing::Test {
 protected:
-    void make(const QString& properties, double width = 0) {
+    // `pictureOnly` adds to the picture's properties.
+    void make(const QString& properties, double width = 0, const QString& pictureOnly = {}) {
         DeviceFonts::load();
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         const QString sized = width > 0 ? QStringLiteral("width: %1; ").arg(width) : QString();
@@ -24,8 +26,8 @@ protected:
             QStringLiteral("import QtQuick\nimport Kelo\nItem {\n"
                            "  KText { objectName: \"text\"; x: 10; y: 10; %1%2 }\n"
                            "  TextPicture { objectName: \"picture\"; x: 10; y: 160; "
-                           "%1%2 }\n}\n")
-                .arg(sized, properties);
+                           "%1%2; %3 }\n}\n")
+                .arg(sized, properties, pictureOnly);
         QQmlComponent component(&engine);
         component.setData(qml.toUtf8(), QUrl());
         root.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -42,6 +44,7 @@ protected:
     // The pixels of the halves' rows that differ by more than a level.
     struct Halves {
         int differing = 0;
+        int largest = 0;
     };
     Halves halves() {
         const QImage shot = window.grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -52,6 +55,7 @@ protected:
             for (int x = 0; x < shot.width(); ++x) {
                 const int a = qGreen(shot.pixel(x, y)), b = qGreen(shot.pixel(x, y + offset));
                 found.differing += std::abs(a - b) > 1;
+                found.largest = std::max(found.largest, std::abs(a - b));
             }
         return found;
     }
@@ -114,6 +118,30 @@ TEST_F(Twins, ANarrowLineAlignsShrinksAndCutsAsTheText) {
         make(QString::fromLatin1(c.properties), c.width);
         EXPECT_GT(litPixels(), 50);
         expectTheSame();
+    }
+}
+
+// A small line always pictured draws its glyphs into the picture, once, and shows as the text
+// does to the eye: the same glyphs in the same places, no pixel a quarter of full scale off. At one
+// pixel a point the picture's glyphs are drawn at half size where the text draws them at the
+// doubled size halved, which shades their edges a little otherwise.
+TEST_F(Twins, ASmallLineAlwaysPicturedShowsAsTheText) {
+    for (const char* properties :
+         {"text: \"FRI, JAN 1\"; size: 9; weight: Font.DemiBold; tracking: 0.9; color: "
+          "Qt.rgba(1, 1, 1, 0.8)",
+          "text: \"TAP OR SWIPE UP TO UNLOCK\"; size: 7.5; weight: Font.DemiBold; tracking: 1.2"}) {
+        SCOPED_TRACE(properties);
+        make(QString::fromLatin1(properties), 0, QStringLiteral("alwaysPictured: true"));
+        const QList<QQuickItem*> shown = picture->childItems();
+        const auto visible = [&](const char* className) {
+            return std::count_if(shown.begin(), shown.end(), [&](QQuickItem* item) {
+                return item->isVisible() && item->inherits(className);
+            });
+        };
+        EXPECT_EQ(visible("kelo::TextPictureCanvas"), 1);
+        EXPECT_EQ(visible("QQuickText"), 0);
+        EXPECT_GT(litPixels(), 50);
+        EXPECT_LE(halves().largest, 64);
     }
 }
 
