@@ -47,8 +47,8 @@ Item {
                     size: 58
                     weight: Font.Light
                 }
-                // Pictures that a frame copies: the ribbons redraw what lies under them 24
-                // times a second.
+                // At one pixel a point, pictures that a frame copies: the ribbons redraw what lies
+                // under them 24 times a second.
                 TextPicture {
                     anchors.right: parent.right
                     text: clock.shortDate
@@ -56,7 +56,7 @@ Item {
                     weight: Font.DemiBold
                     tracking: 0.9
                     color: Qt.rgba(1, 1, 1, 0.8)
-                    alwaysPictured: true
+                    picturedAtOnePixel: true
                 }
                 Item {
                     anchors.right: parent.right
@@ -90,7 +90,7 @@ Item {
                     weight: Font.DemiBold
                     tracking: 1.2
                     color: Qt.rgba(1, 1, 1, 0.5)
-                    alwaysPictured: true
+                    picturedAtOnePixel: true
                 }
             }
         }

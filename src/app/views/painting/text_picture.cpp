@@ -106,8 +106,9 @@ void TextPicture::relayout() {
 }
 
 bool TextPicture::pictured() const {
-    return alwaysPictured_ ||
-           line().font.pixelSize() * ScaledWindow::pixelsPerPoint(window()) / 2 > 64;
+    const double pixelsPerPoint = ScaledWindow::pixelsPerPoint(window());
+    return (picturedAtOnePixel_ && pixelsPerPoint <= 1) ||
+           line().font.pixelSize() * pixelsPerPoint / 2 > 64;
 }
 
 void TextPicture::show() {

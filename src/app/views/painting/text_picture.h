@@ -30,10 +30,11 @@ class TextPicture : public QQuickItem {
                    horizontalAlignmentChanged)
     // Shrinks to as little as this before it elides; the size itself, by default.
     Q_PROPERTY(double minimumSize READ minimumSize WRITE setMinimumSize NOTIFY minimumSizeChanged)
-    // Drawn into its picture at any size: for a line over something that redraws at each frame,
-    // where copying the picture costs less than drawing the glyphs again.
-    Q_PROPERTY(bool alwaysPictured READ alwaysPictured WRITE setAlwaysPictured NOTIFY
-                   alwaysPicturedChanged)
+    // Drawn into its picture at any size where the window has one pixel a point: for a line over
+    // something that redraws at each frame, where copying the picture then costs less than drawing
+    // the glyphs again. At two pixels a point the cached glyphs cost less than the larger picture.
+    Q_PROPERTY(bool picturedAtOnePixel READ picturedAtOnePixel WRITE setPicturedAtOnePixel NOTIFY
+                   picturedAtOnePixelChanged)
 
 public:
     explicit TextPicture(QQuickItem* parent = nullptr);
@@ -44,7 +45,7 @@ public:
     QColor color() const { return color_; }
     int horizontalAlignment() const { return alignment_; }
     double minimumSize() const { return minimumSize_ < 0 ? size_ : minimumSize_; }
-    bool alwaysPictured() const { return alwaysPictured_; }
+    bool picturedAtOnePixel() const { return picturedAtOnePixel_; }
     void setText(const QString& text) { setLook(text_, text, &TextPicture::textChanged); }
     void setPointSize(double size) { setLook(size_, size, &TextPicture::sizeChanged); }
     void setWeight(int weight) { setLook(weight_, weight, &TextPicture::weightChanged); }
@@ -58,8 +59,8 @@ public:
     void setMinimumSize(double size) {
         setLook(minimumSize_, size, &TextPicture::minimumSizeChanged);
     }
-    void setAlwaysPictured(bool always) {
-        setLook(alwaysPictured_, always, &TextPicture::alwaysPicturedChanged);
+    void setPicturedAtOnePixel(bool pictured) {
+        setLook(picturedAtOnePixel_, pictured, &TextPicture::picturedAtOnePixelChanged);
     }
 
     // The font KText draws `size` points in: the pixel size doubled and rounded.
@@ -81,7 +82,7 @@ signals:
     void colorChanged();
     void horizontalAlignmentChanged();
     void minimumSizeChanged();
-    void alwaysPicturedChanged();
+    void picturedAtOnePixelChanged();
     // After any of them.
     void lookChanged();
 
@@ -102,8 +103,8 @@ private:
         emit lookChanged();
     }
     void relayout();
-    // Whether it is always pictured or the glyphs, at the window's pixels a point, are too large
-    // for Qt's cache.
+    // Whether it is pictured at the window's pixels a point, or the glyphs are too large there for
+    // Qt's cache.
     bool pictured() const;
     // Shows the picture or the Text, whichever the scale asks for, with the properties.
     void show();
@@ -115,7 +116,7 @@ private:
     QColor color_ = Qt::white;
     int alignment_ = Qt::AlignLeft;
     double minimumSize_ = -1;
-    bool alwaysPictured_ = false;
+    bool picturedAtOnePixel_ = false;
     TextPictureCanvas* canvas_;
     QQuickItem* glyphs_ = nullptr; // the Text, made when first needed
     QMetaObject::Connection scaleConnection_;

@@ -121,17 +121,17 @@ TEST_F(Twins, ANarrowLineAlignsShrinksAndCutsAsTheText) {
     }
 }
 
-// A small line always pictured draws its glyphs into the picture, once, and shows as the text
-// does to the eye: the same glyphs in the same places, no pixel a quarter of full scale off. At one
-// pixel a point the picture's glyphs are drawn at half size where the text draws them at the
-// doubled size halved, which shades their edges a little otherwise.
-TEST_F(Twins, ASmallLineAlwaysPicturedShowsAsTheText) {
+// A small line pictured at one pixel a point (the test's window) draws its glyphs into the picture,
+// once, and shows as the text does to the eye: the same glyphs in the same places, no pixel a
+// quarter of full scale off. At one pixel a point the picture's glyphs are drawn at half size where
+// the text draws them at the doubled size halved, which shades their edges a little otherwise.
+TEST_F(Twins, ASmallLinePicturedAtOnePixelShowsAsTheText) {
     for (const char* properties :
          {"text: \"FRI, JAN 1\"; size: 9; weight: Font.DemiBold; tracking: 0.9; color: "
           "Qt.rgba(1, 1, 1, 0.8)",
           "text: \"TAP OR SWIPE UP TO UNLOCK\"; size: 7.5; weight: Font.DemiBold; tracking: 1.2"}) {
         SCOPED_TRACE(properties);
-        make(QString::fromLatin1(properties), 0, QStringLiteral("alwaysPictured: true"));
+        make(QString::fromLatin1(properties), 0, QStringLiteral("picturedAtOnePixel: true"));
         const QList<QQuickItem*> shown = picture->childItems();
         const auto visible = [&](const char* className) {
             return std::count_if(shown.begin(), shown.end(), [&](QQuickItem* item) {
