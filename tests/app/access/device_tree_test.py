@@ -255,9 +255,8 @@ def main(kelo, kelo_music):
 
         def the_clock_follows_the_minute():
             go_to("more", "clock")
-            wait_for("the clock page", lambda: device.find("clock", role="heading"))
+            shown = page("the clock page", lambda read: len(read) == 6)[2][1]
             time_label = lambda: device.reading()[2][1]
-            shown = time_label()
             minute = datetime.datetime.now().minute
             # The minute changes within a minute; the label then says the new time, as a label
             # that is read when asked, never announced.
