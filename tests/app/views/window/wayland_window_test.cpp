@@ -1,3 +1,4 @@
+#include "kelo_environment.h"
 #include "snapshot_pixels.h"
 #include "weston_session.h"
 
@@ -72,11 +73,7 @@ protected:
     std::optional<QRect> open(const QStringList& arguments = {}) {
         QDir(dir.path()).mkpath("library");
         QProcessEnvironment environment = weston.clientEnvironment();
-        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-        environment.insert("XDG_DATA_HOME", dir.filePath("data"));
-        environment.insert("KELO_LIBRARY", dir.filePath("library"));
-        environment.insert("KELO_PLAYER", "kelo-wayland-test-nobody");
+        keepKeloInside(environment, dir, "kelo-wayland-test-nobody");
         kelo.setProcessEnvironment(environment);
         kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kelo.start(qEnvironmentVariable("KELO_BIN"), arguments);

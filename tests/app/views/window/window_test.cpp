@@ -1,3 +1,4 @@
+#include "kelo_environment.h"
 #include "snapshot_pixels.h"
 #include "x11_session.h"
 
@@ -42,12 +43,7 @@ protected:
     // Starts kelo and waits for its window; false when none appeared.
     bool open() {
         QProcessEnvironment environment = session->environment();
-        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
-        environment.insert("XDG_DATA_HOME", dir.filePath("data"));
-        environment.insert("KELO_LIBRARY", dir.filePath("library"));
-        // No player answers under this name, so the polls find none and nothing is started.
-        environment.insert("KELO_PLAYER", "kelo-window-test-nobody");
+        keepKeloInside(environment, dir, "kelo-window-test-nobody");
         kelo.setProcessEnvironment(environment);
         kelo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kelo.start(qEnvironmentVariable("KELO_BIN"), {});
