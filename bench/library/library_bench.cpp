@@ -310,7 +310,7 @@ int measure(const QString& root, const QString& cache, bool evict) {
     const double walk = median(walks), warmRead = median(warmReads),
                  warmCatalog = median(warmCatalogs);
     std::printf("library: %zu songs, %d files parsed cold on %d threads\n", songs,
-                cold.stats.parsed, QThreadPool::globalInstance()->maxThreadCount());
+                cold.stats.parsed, QThread::idealThreadCount());
     std::printf("cold reading (file contents evicted from the page cache): %.0f ms (%.0f songs/s); "
                 "with catalog %.0f ms (%.0f songs/s)\n",
                 coldRead, songs / (coldRead / 1000.0), coldRead + coldCatalog,

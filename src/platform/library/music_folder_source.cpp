@@ -26,6 +26,9 @@ namespace kelo {
 
 namespace {
 
+// Shared by the readings of every source.
+Q_GLOBAL_STATIC(QThreadPool, tagReaders)
+
 // A file found by the reading, before it becomes an item.
 struct Found {
     QString path; // canonical
@@ -230,7 +233,7 @@ private:
             pending.push_back(&found);
         }
         stats_.parsed = int(pending.size());
-        QtConcurrent::blockingMap(QThreadPool::globalInstance(), pending, [this](Found* found) {
+        QtConcurrent::blockingMap(tagReaders(), pending, [this](Found* found) {
             if (cancelled()) return;
             found->tags = AudioTagReader::read(found->path).tags;
             found->parsed = true;

@@ -41,7 +41,8 @@ struct ReadingStats {
 // walk and stat the tree: the cache file is read by its first reading only, and written with what
 // changed. Copies share that memory.
 // Thread-safe: readings of one source (and its copies) take turns; a reading runs on the calling
-// thread and parses files on the global thread pool.
+// thread and parses files on a thread pool of the source's own (as many threads as cores), not
+// the global pool, which the program may keep small for its drawing.
 class MusicFolderSource {
 public:
     struct Reading {

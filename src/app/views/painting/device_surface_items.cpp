@@ -44,7 +44,11 @@ void DeviceBody::paintBody(QPainter& painter, QSizeF size, const QList<QColor>& 
         DeviceGeometry::continuousRoundedRect(bounds.adjusted(line, line, -line, -line), 38 - line);
     QLinearGradient rimGradient(bounds.topLeft(), bounds.bottomRight());
     spread(rimGradient, rim);
-    painter.fillPath(body.subtracted(inner), rimGradient);
+    // The ring between them, filled even-odd: the inner outline lies wholly inside the outer.
+    QPainterPath ring = body;
+    ring.addPath(inner);
+    ring.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(ring, rimGradient);
 }
 
 void DeviceBody::paint(QPainter* painter) { paintBody(*painter, size(), fill_, rim_); }
@@ -79,9 +83,10 @@ ScreenBezel::ScreenBezel(QQuickItem* parent) : SparsePaintedItem(parent) { setUp
 void ScreenBezel::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(QPointF(0, 0), size());
-    QPainterPath corners;
+    // The rectangle less the rounded one inside it, filled even-odd.
+    QPainterPath corners = DeviceGeometry::continuousRoundedRect(bounds, 4);
     corners.addRect(bounds);
-    corners = corners.subtracted(DeviceGeometry::continuousRoundedRect(bounds, 4));
+    corners.setFillRule(Qt::OddEvenFill);
     const QRectF frame(glassOffset_, glassSize_);
     QLinearGradient fill(frame.topLeft(), frame.bottomRight());
     fill.setColorAt(0, QColor(26, 27, 30));
@@ -138,11 +143,28 @@ namespace kelo {
 
 Glare::Glare(QQuickItem* parent) : SparsePaintedItem(parent) { setUp(*this); }
 
+// Filled only where the gradient has not yet ended: the item's rectangle cut by the line through
+// the end across the gradient; past it every pixel is transparent.
 void Glare::paint(QPainter* painter) {
-    QLinearGradient gradient(QPointF(0, 0), QPointF(end_.x() * width(), end_.y() * height()));
+    const QPointF end(end_.x() * width(), end_.y() * height());
+    QLinearGradient gradient(QPointF(0, 0), end);
     gradient.setColorAt(0, withAlpha(Qt::white, strength_));
     gradient.setColorAt(1, withAlpha(Qt::white, 0));
-    painter->fillRect(QRectF(QPointF(0, 0), size()), gradient);
+    const double reach = QPointF::dotProduct(end, end);
+    if (reach <= 0) return;
+    const QPointF corners[] = {{0, 0}, {width(), 0}, {width(), height()}, {0, height()}};
+    QPolygonF lit;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF from = corners[i], to = corners[(i + 1) % 4];
+        const double a = QPointF::dotProduct(from, end) - reach;
+        const double b = QPointF::dotProduct(to, end) - reach;
+        if (a < 0) lit << from;
+        if ((a < 0) != (b < 0)) lit << from + (to - from) * (a / (a - b));
+    }
+    if (lit.size() < 3) return;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(gradient);
+    painter->drawPolygon(lit);
 }
 
 } // namespace kelo

@@ -12,6 +12,13 @@
 #include <utility>
 
 namespace kelo {
+namespace {
+
+// Pictures painted ahead run here, not on the global pool, where the raster engine's fills would
+// wait behind them.
+Q_GLOBAL_STATIC(QThreadPool, ribbonPainters)
+
+} // namespace
 
 RibbonCanvas::RibbonCanvas(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
@@ -55,7 +62,7 @@ void RibbonCanvas::tick() {
 }
 
 QFuture<RibbonPicture> RibbonCanvas::paintLater(Request request) {
-    return QtConcurrent::run(QThreadPool::globalInstance(), [request] {
+    return QtConcurrent::run(ribbonPainters(), [request] {
         return RibbonPicture::paint(request.size, request.time, request.pixelsPerPoint);
     });
 }

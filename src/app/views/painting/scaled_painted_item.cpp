@@ -5,7 +5,10 @@
 
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <cmath>
+#include <functional>
 
 namespace kelo {
 
@@ -41,8 +44,32 @@ void ScaledPaintedItem::updateTextureSize() {
                          static_cast<int>(std::ceil(height() * scale))));
 }
 
+namespace {
+
+// Qt's raster engine hands every large batch of spans of a fill to the global thread pool in
+// small tasks (raster_fill_threads.h), unless it already runs on one of the pool's threads; for a
+// picture of a few thousand spans the hand-offs cost more than the filling. Runs `paint` on a pool
+// thread while the caller waits, so that it fills in one go; on the caller's thread when no pool
+// thread is free at once (tryStart never queues, so a pool busy with work that waits for the
+// caller cannot deadlock it).
+void onOnePoolThread(const std::function<void()>& paint) {
+    QSemaphore done;
+    const bool started = QThreadPool::globalInstance()->tryStart([&paint, &done] {
+        paint();
+        done.release();
+    });
+    if (!started) return paint();
+    done.acquire();
+}
+
+} // namespace
+
+QList<QRect> ScaledPaintedItem::shownParts(const QImage& picture) const {
+    return {picture.rect()};
+}
+
 // Called only when the item asks for it: a new look, size, scale or window.
-QSGNode* SparsePaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+QSGNode* ScaledPaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const double scale = ScaledWindow::pixelsPerPoint(window());
     const QSize pixels(static_cast<int>(std::ceil(width() * scale)),
                        static_cast<int>(std::ceil(height() * scale)));
@@ -50,16 +77,34 @@ QSGNode* SparsePaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
         delete old;
         return nullptr;
     }
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing, antialiasing());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
-        painter.scale(double(pixels.width()) / width(), double(pixels.height()) / height());
-        paint(&painter);
-    }
-    return partsNode(old, *window(), picture, visibleParts(picture), QRectF(QPointF(0, 0), size()));
+    QImage picture;
+    QList<QRect> parts;
+    const auto paintPicture = [&] {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing, antialiasing());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth());
+            painter.scale(scale, scale);
+            paint(&painter);
+        }
+        parts = shownParts(picture);
+    };
+    // The item is read on the pool thread while this one waits, as paint() reads it.
+    if (paintsOnAnyThread())
+        onOnePoolThread(paintPicture);
+    else
+        paintPicture();
+    // Whole pixels from the item's corner, at the window's scale: the last column and row reach
+    // a little past the item, as Qt's own painted items do, rather than the picture being
+    // stretched to fit.
+    return partsNode(old, *window(), picture, parts,
+                     QRectF(0, 0, pixels.width() / scale, pixels.height() / scale));
+}
+
+QList<QRect> SparsePaintedItem::shownParts(const QImage& picture) const {
+    return visibleParts(picture);
 }
 
 } // namespace kelo

@@ -9,7 +9,8 @@ namespace kelo {
 
 // A painted item whose texture follows the device's scale in the window, so that a scaled device
 // stays sharp: painted items ignore the scale transforms above them. Its paint() draws in item
-// coordinates; the painter is already scaled to the texture. UI thread only.
+// coordinates into a picture of its own; the painter is already scaled to the picture. UI thread
+// only; paint() may run on a pool thread while the UI thread waits.
 class ScaledPaintedItem : public QQuickPaintedItem {
     Q_OBJECT
     // Known to QML only as the base of the painted items, so that tools see them as Items. The
@@ -29,6 +30,16 @@ protected:
         update();
         return true;
     }
+
+    // Paints the item's picture, on a thread of the global pool where paintsOnAnyThread() (see the
+    // .cpp), and shows `shownParts` of it.
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    // Whether paint() may run on another thread while the UI thread waits: not for text, whose
+    // fonts and glyphs Qt caches for each thread.
+    virtual bool paintsOnAnyThread() const { return true; }
+    // The parts of its picture (in pixels) that the item shows: all of it, by default. Called on
+    // the painting thread.
+    virtual QList<QRect> shownParts(const QImage& picture) const;
 
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -51,7 +62,7 @@ public:
     using ScaledPaintedItem::ScaledPaintedItem;
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    QList<QRect> shownParts(const QImage& picture) const override;
 };
 
 } // namespace kelo

@@ -24,7 +24,9 @@ public:
     void setColor(const QColor& color) { setLook(color_, color, &Symbol::lookChanged); }
     void paint(QPainter* painter) override;
 
-    // The symbol drawn at `pixels` × `pixels` in `color`; a null image for an unknown name.
+    // The symbol drawn at `pixels` × `pixels` in `color`; a null image for an unknown name. Drawn
+    // once for each name, size and colour, and kept while it is among the last 8 MB drawn. Any
+    // thread.
     static QImage render(const QString& name, QSize pixels, const QColor& color);
 
 signals:

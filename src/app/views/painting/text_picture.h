@@ -130,6 +130,8 @@ class TextPictureCanvas : public kelo::ScaledPaintedItem {
 public:
     explicit TextPictureCanvas(TextPicture& text);
     void paint(QPainter* painter) override;
+    // On the UI thread, whose font engines and glyphs Qt keeps: a pool thread would load its own.
+    bool paintsOnAnyThread() const override { return false; }
     // Points of margin around the text's box.
     double margin() const;
 

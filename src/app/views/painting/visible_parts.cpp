@@ -15,24 +15,28 @@ QList<QRect> visibleParts(const QImage& image, int bands, int gap) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = argb.width(), height = argb.height();
     const int bandHeight = (height + bands - 1) / bands;
-    std::vector<bool> seen(static_cast<std::size_t>(width));
+    // The alpha of every column's pixels or-ed together: a loop the compiler vectorises.
+    std::vector<QRgb> seen(static_cast<std::size_t>(width));
     for (int top = 0; top < height; top += bandHeight) {
         const int bottom = std::min(height, top + bandHeight);
-        std::fill(seen.begin(), seen.end(), false);
+        std::fill(seen.begin(), seen.end(), 0);
         for (int y = top; y < bottom; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            QRgb* columns = seen.data();
             for (int x = 0; x < width; ++x)
-                if (qAlpha(row[x]) != 0) seen[static_cast<std::size_t>(x)] = true;
+                columns[x] |= row[x];
         }
+        for (QRgb& column : seen)
+            column >>= 24;
         int x = 0;
         while (x < width) {
-            while (x < width && !seen[static_cast<std::size_t>(x)])
+            while (x < width && seen[static_cast<std::size_t>(x)] == 0)
                 ++x;
             if (x == width) break;
             const int left = x;
             int right = x; // the last visible column of the run
             while (x < width && x - right <= gap) {
-                if (seen[static_cast<std::size_t>(x)]) right = x;
+                if (seen[static_cast<std::size_t>(x)] != 0) right = x;
                 ++x;
             }
             parts.append(QRect(QPoint(left, top), QPoint(right, bottom - 1)));

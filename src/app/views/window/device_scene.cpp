@@ -2,6 +2,7 @@
 
 #include "app/views/device/device_model.h"
 #include "app/views/painting/device_fonts.h"
+#include "app/views/painting/raster_fill_threads.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@ DeviceScene::DeviceScene(KeloController& controller, bool interactive)
     : engine_(std::make_unique<QQmlEngine>()),
       device_(std::make_unique<Device>(controller, interactive)) {
     DeviceFonts::load();
+    keepRasterFillsOnOneThread();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 

@@ -6,6 +6,10 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,6 +71,47 @@ TEST(SymbolImages, EveryNamedSymbolDrawsInItsColour) {
     const QImage play = Symbol::render(QStringLiteral("play.fill"), QSize(48, 48), red);
     EXPECT_EQ(play.pixelColor(24, 24).rgba(), red.rgba());
     EXPECT_EQ(play.pixelColor(1, 1).alpha(), 0);
+}
+
+// Symbols are drawn once and kept: what is kept answers only the same name, size and colour, also
+// when pool threads (where painted items paint) ask at once.
+TEST(SymbolImages, AKeptSymbolAnswersOnlyItsOwnNameSizeAndColour) {
+    const QColor red(200, 10, 20), blue(10, 20, 200);
+    const struct {
+        const char* name;
+        int pixels;
+        QColor color;
+    } asked[] = {{"play.fill", 48, red}, {"play.fill", 48, blue}, {"play.fill", 24, red},
+                 {"pause.fill", 48, red}};
+    std::vector<QImage> drawn[std::size(asked)];
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 10; ++round)
+                for (std::size_t i = 0; i < std::size(asked); ++i) {
+                    QImage image = Symbol::render(QString::fromLatin1(asked[i].name),
+                                                  QSize(asked[i].pixels, asked[i].pixels),
+                                                  asked[i].color);
+                    const std::lock_guard held(lock);
+                    drawn[i].push_back(std::move(image));
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < std::size(asked); ++i) {
+        SCOPED_TRACE(i);
+        const QImage& first = drawn[i].front();
+        ASSERT_EQ(first.size(), QSize(asked[i].pixels, asked[i].pixels));
+        QColor opaque;
+        for (int y = 0; y < first.height() && !opaque.isValid(); ++y)
+            for (int x = 0; x < first.width() && !opaque.isValid(); ++x)
+                if (first.pixelColor(x, y).alpha() == 255) opaque = first.pixelColor(x, y);
+        EXPECT_EQ(opaque.rgb(), asked[i].color.rgb());
+        for (const QImage& again : drawn[i])
+            EXPECT_EQ(again, first);
+    }
+    EXPECT_NE(drawn[0].front(), drawn[3].front()) << "play and pause differ";
 }
 
 TEST(SymbolImages, AnUnknownNameDrawsNothingAndSaysSoOnce) {
