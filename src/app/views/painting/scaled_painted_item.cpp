@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <cmath>
 #include <functional>
@@ -48,17 +49,19 @@ namespace {
 
 // Qt's raster engine hands every large batch of spans of a fill to the global thread pool in
 // small tasks (raster_fill_threads.h), unless it already runs on one of the pool's threads; for a
-// picture of a few thousand spans the hand-offs cost more than the filling. Runs `paint` on a pool
-// thread while the caller waits, so that it fills in one go; on the caller's thread when no pool
-// thread is free at once (tryStart never queues, so a pool busy with work that waits for the
-// caller cannot deadlock it).
-void onOnePoolThread(const std::function<void()>& paint) {
+// picture of a few thousand spans the hand-offs cost more than the filling, and the two ways
+// differ in the last bit of some edge pixels. Runs `paint` on a pool thread while the caller
+// waits, so that it fills in one go and always alike. Nothing on the global pool waits for the UI
+// thread (our longer work has pools of its own), so waiting for it cannot deadlock.
+void onAPoolThread(const std::function<void()>& paint) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Already there, it fills in one go; waiting for a second task could wait for itself.
+    if (pool->contains(QThread::currentThread())) return paint();
     QSemaphore done;
-    const bool started = QThreadPool::globalInstance()->tryStart([&paint, &done] {
+    pool->start([&paint, &done] {
         paint();
         done.release();
     });
-    if (!started) return paint();
     done.acquire();
 }
 
@@ -93,7 +96,7 @@ QSGNode* ScaledPaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) 
     };
     // The item is read on the pool thread while this one waits, as paint() reads it.
     if (paintsOnAnyThread())
-        onOnePoolThread(paintPicture);
+        onAPoolThread(paintPicture);
     else
         paintPicture();
     // Whole pixels from the item's corner, at the window's scale: the last column and row reach
