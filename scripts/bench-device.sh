@@ -34,7 +34,7 @@ echo "== load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc)
 
 echo "== one frame (software scene graph; cpu of every thread)"
 QT_QPA_PLATFORM=offscreen "$build/bin/kelo_device_bench" --benchmark_format=console 2>/dev/null \
-  | grep -E '^(==|LockFrame|LockWindowFrame|HomeFrame)' \
+  | grep -E '^(==|RibbonPicture|LockFrame|LockWindowFrame|HomeFrame)' \
   | awk '/^==/ { print; next } { sub(/\/.*/, "", $1); printf "%-32s %8.2f ms (cpu %.2f ms)\n", $1, $2, $4 }'
 
 echo "== --snapshot beyond its fixed 0.9 s pause (median of 5)"

@@ -1,12 +1,13 @@
 // The time to draw one frame of the device with the software scene graph, at two pixels per
-// point and at one: the lock screen as the snapshot draws it (every node, the ribbons at a new
-// time) and as the window does (the part that changed), and the home page (every node drawn again,
-// and with every painted item repainted too). The CPU is the process's, every thread's: the
-// ribbons are painted on a pool thread.
+// point and at one: one picture of the lock screen's ribbons alone, the lock screen as the
+// snapshot draws it (every node, the ribbons at a new time) and as the window does (the part that
+// changed), and the home page (every node drawn again, and with every painted item repainted
+// too). The CPU is the process's, every thread's: pictures are painted on pool threads.
 #include "app/bridge/music_bridge.h"
 #include "app/controller/kelo_controller.h"
 #include "app/library/library_store.h"
 #include "app/player/player_model.h"
+#include "app/views/painting/ribbon_picture.h"
 #include "app/views/painting/ribbons_item.h"
 #include "app/views/window/device_scene.h"
 #include "pixel_scales.h"
@@ -168,7 +169,18 @@ void HomeFrameRepaintingEverything(benchmark::State& state) {
     }
 }
 
+// One picture of the lock screen's ribbons at the next frame's time, alone.
+void RibbonPicture(benchmark::State& state) {
+    const double scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR");
+    double t = 700'000'000;
+    for (auto _ : state) {
+        t += 1.0 / 24;
+        benchmark::DoNotOptimize(kelo::RibbonPicture::paint(QSizeF(288, 520), t, scale));
+    }
+}
+
 // The CPU time of every thread: painting may run on the global thread pool.
+BENCHMARK(RibbonPicture)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(LockFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(LockWindowFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();
 BENCHMARK(HomeFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime();

@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace kelo {
 namespace {
 
-// Red, green, blue and a lane unused, worked on at once.
-using Lanes = float __attribute__((vector_size(16)));
+// Eight rows of a column worked on at once.
+constexpr int lanes = 8;
+using Lanes = float __attribute__((vector_size(4 * lanes)));
 
 // How much of a pixel lies above a line that crosses its left edge `a` and its right edge `b`
 // below the pixel's top, in pixels: the mean over the pixel's width of the line's depth into
@@ -22,11 +24,13 @@ float depth(float a, float b) {
     return (integral(b) - integral(a)) / (b - a);
 }
 
-Lanes premultiplied(const QColor& color) {
+// Red, green and blue.
+using Colour = std::array<float, 3>;
+
+Colour premultiplied(const QColor& color) {
     const auto alpha = static_cast<float>(color.alphaF());
-    return Lanes{static_cast<float>(color.redF()) * alpha,
-                 static_cast<float>(color.greenF()) * alpha,
-                 static_cast<float>(color.blueF()) * alpha, 0};
+    return {static_cast<float>(color.redF()) * alpha, static_cast<float>(color.greenF()) * alpha,
+            static_cast<float>(color.blueF()) * alpha};
 }
 
 // One ribbon in the picture's pixels: the rows of its upper and lower bound at the picture's
@@ -34,8 +38,8 @@ Lanes premultiplied(const QColor& color) {
 struct Ribbon {
     std::vector<float> low;
     std::vector<float> high;
-    Lanes strong{};
-    Lanes change{};
+    Colour strong{};
+    Colour change{};
 };
 
 Ribbon ribbon(int index, QSizeF size, double t, double scale, double top, int columns) {
@@ -61,13 +65,18 @@ Ribbon ribbon(int index, QSizeF size, double t, double scale, double top, int co
     }
     const Ribbons::Gradient gradient = Ribbons::gradient(index, size);
     shape.strong = premultiplied(gradient.strong);
-    shape.change = premultiplied(gradient.weak) - shape.strong;
+    const Colour weak = premultiplied(gradient.weak);
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        shape.change[channel] = weak[channel] - shape.strong[channel];
     return shape;
 }
 
 } // namespace
 
-void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top) {
+// Built for AVX2 as well, chosen when the processor has it: eight rows fit one register there.
+__attribute__((target_clones("avx2", "default"))) void paintRibbons(QImage& image, QSizeF size,
+                                                                    double t, double scale,
+                                                                    double top) {
     image.fill(Qt::black);
     const int columns = image.width(), rows = image.height();
     if (columns == 0 || rows == 0 || size.isEmpty() || scale <= 0) return;
@@ -78,14 +87,19 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
     const QPointF end = Ribbons::gradient(0, size).end;
     const double length = end.x() * end.x() + end.y() * end.y();
     const auto down = static_cast<float>(end.y() / scale / length);
-    const Lanes fourDown = Lanes{0, 1, 2, 3} * down;
+    const Lanes laneDown = Lanes{0, 1, 2, 3, 4, 5, 6, 7} * down;
     const double canvasWidth = size.width() * scale;
-    // The column being painted, four rows a lane: what is left of the black in each channel
-    // (1 − the channel so far), and the cover of the ribbon being laid.
-    const int quads = (rows + 3) / 4;
-    std::vector<Lanes> red(static_cast<std::size_t>(quads)), green(red), blue(red), cover(red);
-    const auto quad = [](int row) { return static_cast<std::size_t>(row) / 4; };
-    const auto laneOf = [](int row) { return static_cast<int>(static_cast<unsigned>(row) % 4); };
+    // The column being painted, `lanes` rows a vector: what is left of the black in each
+    // channel (1 − the channel so far), and the cover of the ribbon being laid.
+    const int quads = (rows + lanes - 1) / lanes;
+    // Made here, not through a library template, which would pass vectors in another ABI than
+    // the AVX2 build of this function.
+    const auto newColumn = [quads] { return std::unique_ptr<Lanes[]>(new Lanes[quads]()); };
+    const auto red = newColumn(), green = newColumn(), blue = newColumn(), cover = newColumn();
+    const auto quad = [](int row) { return static_cast<std::size_t>(row) / lanes; };
+    const auto laneOf = [](int row) {
+        return static_cast<int>(static_cast<unsigned>(row) % lanes);
+    };
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int column = 0; column < columns; ++column) {
@@ -103,9 +117,9 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
         from = std::max(from, 0);
         to = std::min(to, rows);
         if (from >= to) continue;
-        const std::size_t firstQuad = quad(from), endQuad = quad(to + 3);
+        const std::size_t firstQuad = quad(from), endQuad = quad(to + lanes - 1);
         for (std::size_t q = firstQuad; q < endQuad; ++q)
-            red[q] = green[q] = blue[q] = Lanes{1, 1, 1, 1};
+            red[q] = green[q] = blue[q] = Lanes{} + 1;
         const auto across = static_cast<float>(
             ((column + 0.5) / scale * end.x() + (0.5 / scale + top) * end.y()) / length);
         for (const Ribbon& shape : ribbons) {
@@ -118,7 +132,7 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
             const int inside = std::max(first, static_cast<int>(std::ceil(std::max(low0, low1))));
             const int outside =
                 std::min(last, static_cast<int>(std::floor(std::min(high0, high1))));
-            const std::size_t begin = quad(first), finish = quad(last + 3);
+            const std::size_t begin = quad(first), finish = quad(last + lanes - 1);
             for (std::size_t q = begin; q < finish; ++q)
                 cover[q] = Lanes{};
             const auto edgeRows = [&](int above, int below) {
@@ -134,8 +148,9 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
             };
             if (inside < outside) {
                 edgeRows(first, inside);
-                // Whole quads of rows inside at once.
-                const int wholeFrom = (inside + 3) / 4 * 4, wholeTo = outside / 4 * 4;
+                // Whole vectors of rows inside at once.
+                const int wholeFrom = (inside + lanes - 1) / lanes * lanes,
+                          wholeTo = outside / lanes * lanes;
                 if (wholeFrom < wholeTo) {
                     insideRows(inside, wholeFrom);
                     for (std::size_t q = quad(wholeFrom); q < quad(wholeTo); ++q)
@@ -149,10 +164,10 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
                 edgeRows(first, last);
             }
             for (std::size_t q = begin; q < finish; ++q) {
-                const float start = across + down * static_cast<float>(4 * q);
-                Lanes g = start + fourDown;
-                if (!(start >= 0 && g[3] <= 1))
-                    for (int lane = 0; lane < 4; ++lane)
+                const float start = across + down * static_cast<float>(lanes * q);
+                Lanes g = start + laneDown;
+                if (!(start >= 0 && g[lanes - 1] <= 1))
+                    for (int lane = 0; lane < lanes; ++lane)
                         g[lane] = std::clamp(g[lane], 0.0f, 1.0f);
                 const Lanes k = cover[q];
                 red[q] *= 1 - (shape.strong[0] + shape.change[0] * g) * k;
@@ -160,15 +175,14 @@ void paintRibbons(QImage& image, QSizeF size, double t, double scale, double top
                 blue[q] *= 1 - (shape.strong[2] + shape.change[2] * g) * k;
             }
         }
-        using Words = unsigned __attribute__((vector_size(16)));
-        const auto level = [](Lanes left) {
-            return __builtin_convertvector((1 - left) * 255.0f + 0.5f, Words);
-        };
+        using Words = unsigned __attribute__((vector_size(4 * lanes)));
         for (std::size_t q = firstQuad; q < endQuad; ++q) {
-            const Words pixels =
-                0xff000000U | level(red[q]) << 16 | level(green[q]) << 8 | level(blue[q]);
-            const int row0 = static_cast<int>(4 * q);
-            for (int lane = 0; lane < 4 && row0 + lane < rows; ++lane)
+            const Words r = __builtin_convertvector((1 - red[q]) * 255.0f + 0.5f, Words);
+            const Words g = __builtin_convertvector((1 - green[q]) * 255.0f + 0.5f, Words);
+            const Words b = __builtin_convertvector((1 - blue[q]) * 255.0f + 0.5f, Words);
+            const Words pixels = 0xff000000U | r << 16 | g << 8 | b;
+            const int row0 = static_cast<int>(lanes * q);
+            for (int lane = 0; lane < lanes && row0 + lane < rows; ++lane)
                 reinterpret_cast<QRgb*>(bits + (row0 + lane) * stride)[column] = pixels[lane];
         }
     }
