@@ -5,7 +5,8 @@
 # screen and the home page on a private X display (Xvfb, openbox) over `seconds` (20) at each
 # scale ({"scale": N} in its settings); the time from start to the first frame shown; and the time
 # of a --snapshot beyond its fixed 0.9 s pause (the library, empty here, is ready before the wait
-# checks it). KELO_BUILD_DIR picks the build (build/release by default).
+# checks it); and the CPU of a start on the lock screen and of one on the songs tab, with 5,000
+# songs in the library. KELO_BUILD_DIR picks the build (build/release by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -96,6 +97,41 @@ mkdir -p "$XDG_CONFIG_HOME/kelo"
 for scale in 2 1; do
   measure lock "$scale"
   measure home "$scale" --unlocked
+done
+rm -f "$XDG_CONFIG_HOME/kelo/defaults.json"
+
+# A library of `songs` copies of one short song, 100 to a folder, read once before the starts are
+# timed, so that each start reads it as a user's start does: through the library's cache.
+songs=5000
+library="$work/songs"
+mkdir -p "$library/000"
+gst-launch-1.0 -q audiotestsrc num-buffers=10 samplesperbuffer=2205 \
+  ! audio/x-raw,rate=44100,channels=2 \
+  ! taginject "tags=\"title=Song,artist=Artist,album=Album,genre=Rock\"" \
+  ! flacenc ! filesink location="$library/000/0000.flac"
+for ((i = 1; i < songs; i++)); do
+  folder=$(printf '%s/%03d' "$library" $((i / 100)))
+  mkdir -p "$folder"
+  cp "$library/000/0000.flac" "$(printf '%s/%04d.flac' "$folder" "$i")"
+done
+start_cpu() { # kelo arguments...: the CPU of its first 4 s, in ticks
+  KELO_LIBRARY="$library" "$kelo" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 4
+  cpu_of "$pid"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+start_cpu >/dev/null
+echo "== start with $songs songs in the library: cpu of its first 4 s (median of 3)"
+for scale in 2 1; do
+  echo "{\"scale\": $scale}" >"$XDG_CONFIG_HOME/kelo/defaults.json"
+  for place in lock songs; do
+    arguments=()
+    [[ $place == songs ]] && arguments=(--unlocked --nav music,tab:songs)
+    for i in 1 2 3; do start_cpu "${arguments[@]}"; done | sort -n | sed -n 2p >"$work/start-$place"
+  done
+  awk -v lock="$(cat "$work/start-lock")" -v songs="$(cat "$work/start-songs")" -v hz="$ticks" \
+    -v scale="$scale" 'BEGIN { printf "at scale %d: on the lock screen %.2f s, on the songs tab %.2f s (%.2f times the lock screen)\n", scale, lock / hz, songs / hz, songs / lock }'
 done
 rm -f "$XDG_CONFIG_HOME/kelo/defaults.json"
 echo "== load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

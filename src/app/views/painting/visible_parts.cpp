@@ -4,6 +4,7 @@
 #include <QSGImageNode>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,8 @@ QList<QRect> visibleParts(const QImage& image, int bands, int gap) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = argb.width(), height = argb.height();
     const int bandHeight = (height + bands - 1) / bands;
-    // The alpha of every column's pixels or-ed together: a loop the compiler vectorises.
+    // Every column's pixels or-ed together, four pixels at once; their alpha tells.
+    using Words = QRgb __attribute__((vector_size(16)));
     std::vector<QRgb> seen(static_cast<std::size_t>(width));
     for (int top = 0; top < height; top += bandHeight) {
         const int bottom = std::min(height, top + bandHeight);
@@ -23,7 +25,15 @@ QList<QRect> visibleParts(const QImage& image, int bands, int gap) {
         for (int y = top; y < bottom; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
             QRgb* columns = seen.data();
-            for (int x = 0; x < width; ++x)
+            int x = 0;
+            for (; x + 4 <= width; x += 4) {
+                Words pixels, so;
+                std::memcpy(&pixels, row + x, sizeof pixels);
+                std::memcpy(&so, columns + x, sizeof so);
+                so |= pixels;
+                std::memcpy(columns + x, &so, sizeof so);
+            }
+            for (; x < width; ++x)
                 columns[x] |= row[x];
         }
         for (QRgb& column : seen)
